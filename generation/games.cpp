@@ -1,0 +1,17 @@
+#include <cstdint>
+
+#include "prospect.h"
+#include "random_source.h"
+#include "stages.h"
+
+namespace hoopforge::stage {
+
+void games(prospect& p, random_source& source)
+{
+    source.reseed();
+    const std::int16_t roll = source.draw(100) + 1;
+    // No reseed between the selector and the count.
+    p.games = roll > 10 ? source.draw(3) + 27 : source.draw(10) + 15;
+}
+
+} // namespace hoopforge::stage

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hoopforge {
+
+// The greatest integer not above x, kept as a double so that a quotient formed
+// from it stays a double-precision quotient.
+double floor(double x);
+
+// Nearest 16-bit integer, ties to the even neighbour (0.5 -> 0, 1.5 -> 2).
+// Values outside the 16-bit range saturate; NaN gives 0.
+std::int16_t round16(double x);
+
+// Decimal digits with a leading minus for negatives, no grouping.
+std::string text_int(std::int32_t n);
+
+// x converted to single precision, then at most 7 significant digits with
+// trailing zeros and a bare decimal point dropped: 57/10 -> "5.7".
+std::string text_single(double x);
+
+// The same rule with at most 15 significant digits of the double itself.
+std::string text_double(double x);
+
+// Reads an optional minus sign, digits and an optional fraction; everything
+// the text helpers write reads back. Text that does not start with a number
+// gives 0.
+double parse_double(std::string_view s);
+
+} // namespace hoopforge

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace hoopforge {
+
+class random_source;
+
+// One generated player. Whole numbers are 16-bit; per-game figures are kept
+// as the texts the window shows.
+struct prospect {
+    std::int16_t feet = 0;
+    std::int16_t inches = 0;
+    std::int16_t age = 0;
+    std::string level;
+    std::int16_t bonus = 0; // class experience bonus, read by later stages, never shown
+    std::int16_t weight = 0;
+    std::int16_t games = 0;
+
+    std::int16_t att = 0;
+    std::int16_t made = 0;
+    std::int16_t percent1 = 0;
+    std::int16_t att2 = 0;
+    std::int16_t made2 = 0;
+    std::int16_t percent2 = 0;
+    std::int16_t att3 = 0;
+    std::int16_t made3 = 0;
+    std::int16_t percent3 = 0;
+    std::string ppg;
+    std::int16_t points = 0;
+
+    std::string rpg;
+    std::string orpg;
+    std::int16_t rebounds = 0;
+
+    std::string apg;
+    std::int16_t assists = 0;
+    std::string spg;
+    std::int16_t steals = 0;
+    std::string bpg;
+    std::int16_t blocks = 0;
+    std::string topg;
+    std::int16_t turnovers = 0;
+
+    std::string first;
+    std::string last;
+    std::string college;
+    std::string logo; // full path of the college's picture file
+
+    bool operator==(const prospect&) const = default;
+};
+
+// Makes one complete prospect, drawing only from `source`.
+prospect newprospect(random_source& source);
+
+} // namespace hoopforge

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <pcg_random.hpp>
+
+namespace hoopforge {
+
+// Where every figure of a prospect comes from. Stages take it by reference so
+// that tests can substitute a scripted sequence of draws.
+class random_source {
+public:
+    virtual ~random_source() = default;
+
+    // Folds the current clock reading into the state without restarting the
+    // sequence: draws after several reseeds within one reading still differ.
+    virtual void reseed() = 0;
+
+    // A uniform value u with 0 <= u < 1.
+    virtual float next() = 0;
+
+    // floor(u * n) for a fresh u: 0 ... n-1, each equally likely.
+    std::int16_t draw(std::int16_t n);
+};
+
+// PCG32 (XSH-RR 64/32). Made from a seed it is reproducible and its reseed()
+// folds nothing; made from a clock it starts from a reading and advances the
+// stream by a fresh reading at every reseed().
+class pcg_source final : public random_source {
+public:
+    using clock = std::function<std::uint64_t()>;
+
+    static constexpr std::uint64_t stream = 54;
+
+    explicit pcg_source(std::uint64_t seed);
+    explicit pcg_source(clock readings);
+
+    // Nanoseconds of the monotonic clock.
+    static std::uint64_t steady_reading();
+
+    void reseed() override;
+    float next() override;
+
+    // The generator's raw 32-bit output, for pinning the sequence in tests.
+    std::uint32_t raw() { return engine_(); }
+
+private:
+    pcg32 engine_;
+    clock clock_;
+};
+
+} // namespace hoopforge

@@ -1,0 +1,39 @@
+#include <cstdint>
+
+#include "numeric.h"
+#include "prospect.h"
+#include "random_source.h"
+#include "stages.h"
+
+namespace hoopforge::stage {
+
+void rebounding(prospect& p, random_source& source)
+{
+    std::int16_t rebase = 8 * p.inches;
+    if (p.feet == 7)
+        rebase += 50;
+    if (p.feet == 5)
+        rebase -= 80;
+    source.reseed();
+    std::int16_t roll = source.draw(50) - 25;
+    roll += 5 * p.bonus;
+    std::int16_t rebrate = rebase + roll; // rebounds per game x 10
+    if (rebrate <= 2)
+        rebrate = source.draw(20) + 7; // no reseed
+
+    source.reseed();
+    roll = source.draw(100) + 1;
+    source.reseed();
+    const std::int16_t share = roll >= 90 ? source.draw(15) + 40 : source.draw(15) + 20;
+    p.orpg = text_single(rebrate / 10.0 * (share / 100.0));
+
+    source.reseed();
+    const std::int16_t adjustment = source.draw(20) - 10;
+    p.rebounds = round16(rebrate / 10.0 * p.games + adjustment);
+    // The lowest rates can fall below zero; a season total cannot.
+    if (p.rebounds < 0)
+        p.rebounds = 0;
+    p.rpg = text_single(static_cast<double>(p.rebounds) / p.games);
+}
+
+} // namespace hoopforge::stage

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace hoopforge {
+
+// The folder holding the college logo pictures, ending in a separator.
+// On Windows it is c:\schools\; elsewhere share/hoopforge/schools/ beside the
+// program's bin folder, found from the running executable, so an installed
+// program and one run from the build tree both find their logos.
+const std::string& schools_folder();
+
+} // namespace hoopforge

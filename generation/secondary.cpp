@@ -1,0 +1,95 @@
+#include <cstdint>
+#include <string>
+
+#include "numeric.h"
+#include "prospect.h"
+#include "random_source.h"
+#include "stages.h"
+
+namespace hoopforge::stage {
+
+namespace {
+
+std::int16_t assist_rating(const prospect& p, random_source& source)
+{
+    source.reseed();
+    const std::int16_t roll = source.draw(100);
+    const bool small = p.feet == 5 || (p.feet == 6 && p.inches < 7);
+    std::int16_t rating = 0;
+    source.reseed();
+    if (small)
+        rating = roll > 90 ? source.draw(30) + 70 : roll > 50 ? source.draw(40) + 30 : source.draw(30) + 5;
+    else
+        rating = roll > 90 ? source.draw(20) + 30 : roll > 80 ? source.draw(40) + 10 : source.draw(10);
+    if (p.feet == 7)
+        rating -= 40;
+    if (p.feet == 5)
+        rating += 50;
+    return rating;
+}
+
+// One run of the routine shared by assists, steals, blocks and turnovers:
+// returns the run's season total. `rating` comes in as the run's per-game
+// rating x 10 and leaves as the offset drawn here, which rates the next run.
+std::int16_t season_total(const prospect& p, random_source& source, std::int16_t& rating)
+{
+    if (rating < 1) {
+        source.reseed();
+        rating = source.draw(15) - 7;
+    }
+    // The per-game figure counts as the text it shows.
+    const std::string provisional = text_single(rating / 10.0);
+    source.reseed();
+    rating = source.draw(20) - 10;
+    std::int16_t roll = round16(parse_double(provisional) * p.games + rating);
+    if (p.feet == 6)
+        roll = round16(roll - (4 * p.inches / 10.0) * p.games);
+    if (p.feet == 7)
+        roll = round16(roll - (5 * p.feet / 10.0) * p.games);
+    if (roll < 1) {
+        source.reseed();
+        roll = round16(floor(source.next() * 15.0 + 13) / 10 * p.games);
+    }
+    return roll;
+}
+
+std::string per_game(std::int16_t total, std::int16_t games)
+{
+    return text_double(static_cast<double>(total) / games);
+}
+
+std::int16_t at_least_zero(int total)
+{
+    return static_cast<std::int16_t>(total < 0 ? 0 : total);
+}
+
+} // namespace
+
+void secondary(prospect& p, random_source& source)
+{
+    std::int16_t rating = assist_rating(p, source);
+
+    p.assists = season_total(p, source, rating);
+    p.apg = per_game(p.assists, p.games);
+
+    std::int16_t third = round16(season_total(p, source, rating) / 3.0);
+    p.steals = third + (p.feet == 5 ? 30 : p.feet == 6 ? 18 : 0);
+    p.spg = per_game(p.steals, p.games);
+
+    // High-school players count as ten years of class for blocks and turnovers.
+    const int b = p.age == 18 ? 10 : p.bonus;
+
+    third = round16(season_total(p, source, rating) / 3.0);
+    p.blocks = at_least_zero(p.feet == 5   ? third - 5
+                             : p.feet == 6 ? third + 12 + p.inches * (b + 2)
+                                           : third + 7 * (b + 8));
+    p.bpg = per_game(p.blocks, p.games);
+
+    third = round16(season_total(p, source, rating) / 3.0);
+    p.turnovers = at_least_zero(p.feet == 5   ? third
+                                : p.feet == 6 ? third + 6 + p.inches * (b + 2)
+                                              : third + 7 * (b + 3));
+    p.topg = per_game(p.turnovers, p.games);
+}
+
+} // namespace hoopforge::stage

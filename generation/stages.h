@@ -1,0 +1,22 @@
+#pragma once
+
+// The stages of newprospect, in the order it runs them. Each reads the fields
+// of the stages before it and writes its own.
+
+namespace hoopforge {
+
+struct prospect;
+class random_source;
+
+namespace stage {
+
+void body(prospect& p, random_source& source);       // feet, inches, age, level, bonus, weight
+void games(prospect& p, random_source& source);      // games
+void shooting(prospect& p, random_source& source);   // field goals, 3-pointers, free throws, ppg, points
+void rebounding(prospect& p, random_source& source); // orpg, rebounds, rpg
+void secondary(prospect& p, random_source& source);  // assists, steals, blocks, turnovers
+void names(prospect& p, random_source& source);      // first, last
+void college(prospect& p, random_source& source);    // college, logo
+
+} // namespace stage
+} // namespace hoopforge

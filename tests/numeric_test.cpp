@@ -1,0 +1,108 @@
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "numeric.h"
+#include "random_source.h"
+
+using namespace hoopforge;
+
+TEST(numeric_test, round16_ties_go_to_even)
+{
+    const struct {
+        double x;
+        std::int16_t expected;
+    } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {82.5, 82}, {-0.5, 0}, {-1.5, -2}, {42.5, 42}, {522.5, 522},
+        {0.49999999999999994, 0}, {2.5000000000000004, 3}, {-2.6, -3}, {7.0, 7}, {0.0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(round16(c.x), c.expected) << c.x;
+}
+
+TEST(numeric_test, round16_saturates_outside_16_bits)
+{
+    EXPECT_EQ(round16(32767.4), 32767);
+    EXPECT_EQ(round16(40000.0), 32767);
+    EXPECT_EQ(round16(-40000.0), -32768);
+    EXPECT_EQ(round16(0.0 / 0.0), 0);
+}
+
+TEST(numeric_test, floor_goes_down_for_negatives)
+{
+    EXPECT_EQ(hoopforge::floor(-0.5), -1);
+    EXPECT_EQ(hoopforge::floor(2.999), 2);
+    EXPECT_EQ(hoopforge::floor(-3.0), -3);
+}
+
+TEST(numeric_test, texts)
+{
+    const struct {
+        std::string shown;
+        std::string expected;
+    } cases[] = {
+        {text_int(0), "0"},
+        {text_int(27), "27"},
+        {text_int(-5), "-5"},
+        {text_int(32767), "32767"},
+        {text_single(57 / 10.0), "5.7"},
+        {text_single(523 / 27.0), "19.37037"},
+        {text_single(20 / 10.0), "2"},
+        {text_single(-3 / 10.0), "-0.3"},
+        {text_single(0.0), "0"},
+        {text_single(-0.0), "0"},
+        {text_single(7 / 3.0), "2.333333"},
+        {text_single(100 / 4.0 / 100), "0.25"},
+        {text_double(100 / 3.0), "33.3333333333333"},
+        {text_double(60 / 20.0), "3"},
+        {text_double(47 / 27.0), "1.74074074074074"},
+        {text_double(7 / 3.0), "2.33333333333333"},
+        {text_double(50 / 27.0), "1.85185185185185"},
+        {text_double(-7 / 10.0), "-0.7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, c.expected);
+}
+
+TEST(numeric_test, parse_double_reads_back_what_the_texts_write)
+{
+    EXPECT_EQ(parse_double("5.7") * 5, 28.5);
+    EXPECT_EQ(round16(parse_double(text_single(57 / 10.0)) * 5), 28);
+    EXPECT_EQ(parse_double("-0.7"), -0.7);
+    EXPECT_EQ(parse_double("0"), 0.0);
+    EXPECT_EQ(parse_double("33.3333333333333"), 33.3333333333333);
+    // Every provisional per-game rating reads back as the tenths it stands for.
+    for (int tenths = -70; tenths <= 149; ++tenths)
+        EXPECT_EQ(parse_double(text_single(tenths / 10.0)), tenths / 10.0) << tenths;
+}
+
+TEST(numeric_test, parse_double_of_no_number_is_zero)
+{
+    EXPECT_EQ(parse_double(""), 0.0);
+    EXPECT_EQ(parse_double("abc"), 0.0);
+    EXPECT_EQ(parse_double("-"), 0.0);
+}
+
+namespace {
+
+class constant_source final : public random_source {
+public:
+    explicit constant_source(float u) : u_(u) {}
+    void reseed() override {}
+    float next() override { return u_; }
+
+private:
+    float u_;
+};
+
+} // namespace
+
+TEST(numeric_test, draw_covers_zero_to_n_minus_one)
+{
+    EXPECT_EQ(constant_source(0.99999994f).draw(1), 0);
+    EXPECT_EQ(constant_source(0.0f).draw(1), 0);
+    EXPECT_EQ(constant_source(0.0f).draw(172), 0);
+    EXPECT_EQ(constant_source(0.99999994f).draw(172), 171);
+    EXPECT_EQ(constant_source(0.5f).draw(7), 3);
+}

@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "college_table.h"
+#include "name_tables.h"
+#include "numeric.h"
+#include "prospect.h"
+#include "random_source.h"
+#include "schools_folder.h"
+
+using namespace hoopforge;
+
+namespace {
+
+template <typename table>
+bool listed(const table& rows, std::string_view text)
+{
+    return std::find(std::begin(rows), std::end(rows), text) != std::end(rows);
+}
+
+std::string per_game_single(std::int16_t total, std::int16_t games)
+{
+    return text_single(static_cast<double>(total) / games);
+}
+
+std::string per_game_double(std::int16_t total, std::int16_t games)
+{
+    return text_double(static_cast<double>(total) / games);
+}
+
+// Every rule a prospect obeys whatever was drawn.
+void expect_valid(const prospect& p)
+{
+    ASSERT_GE(p.feet, 5);
+    ASSERT_LE(p.feet, 7);
+    ASSERT_GE(p.inches, 0);
+    ASSERT_LE(p.inches, p.feet == 6 ? 11 : 6);
+
+    static constexpr std::string_view levels[] = {"High School", "Freshman", "Sophomore", "Junior", "Senior", "Senior"};
+    static constexpr std::int16_t bonuses[] = {25, 0, 1, 2, 3, 4};
+    ASSERT_GE(p.age, 18);
+    ASSERT_LE(p.age, 23);
+    ASSERT_EQ(p.level, levels[p.age - 18]);
+    ASSERT_EQ(p.bonus, bonuses[p.age - 18]);
+    const int e = p.weight - (14 * p.feet + 4 * p.inches + 120) + (p.age == 18 ? 10 : 0);
+    ASSERT_GE(e, -20);
+    ASSERT_LE(e, -1);
+
+    ASSERT_TRUE((p.games >= 15 && p.games <= 24) || (p.games >= 27 && p.games <= 29)) << p.games;
+
+    ASSERT_GE(p.att, 68);
+    ASSERT_LE(p.att, 950);
+    ASSERT_LE(p.att, 581 + (p.age == 18 ? 369 : 0)); // only the high-school bonus lifts it past 581
+    ASSERT_GT(p.made, 0);
+    ASSERT_LE(p.made, p.att);
+    ASSERT_EQ(p.percent1, round16(static_cast<double>(p.made) / p.att * 100));
+    ASSERT_GE(p.att2, 0);
+    ASSERT_LE(p.att2, p.att);
+    ASSERT_GE(p.made2, 0);
+    ASSERT_LE(p.made2, p.made);
+    ASSERT_LE(p.made2, p.att2);
+    ASSERT_EQ(p.percent2, p.made2 == 0 ? 0 : round16(static_cast<double>(p.made2) / p.att2 * 100));
+    ASSERT_GE(p.att3, 2);
+    ASSERT_GE(p.made3, 0);
+    ASSERT_LE(p.made3, p.att3);
+    ASSERT_EQ(p.percent3, round16(static_cast<double>(p.made3) / p.att3 * 100));
+    ASSERT_EQ(p.points, p.made2 + p.made3 + 2 * p.made);
+    ASSERT_EQ(p.ppg, per_game_single(p.points, p.games));
+
+    ASSERT_GE(p.rebounds, 0);
+    ASSERT_EQ(p.rpg, per_game_single(p.rebounds, p.games));
+    const double orpg = parse_double(p.orpg);
+    ASSERT_GE(orpg, 0.3 * 0.2 - 1e-9) << p.orpg;
+    ASSERT_LE(orpg, 24.7 * 0.54 + 1e-9) << p.orpg;
+
+    ASSERT_GE(p.assists, 1);
+    ASSERT_EQ(p.apg, per_game_double(p.assists, p.games));
+    ASSERT_GE(p.steals, 0);
+    ASSERT_EQ(p.spg, per_game_double(p.steals, p.games));
+    ASSERT_GE(p.blocks, 0);
+    ASSERT_EQ(p.bpg, per_game_double(p.blocks, p.games));
+    ASSERT_GE(p.turnovers, 0);
+    ASSERT_EQ(p.topg, per_game_double(p.turnovers, p.games));
+    for (const std::string* shown : {&p.ppg, &p.rpg, &p.orpg, &p.apg, &p.spg, &p.bpg, &p.topg})
+        ASSERT_EQ(shown->find_first_not_of("0123456789."), std::string::npos) << *shown;
+
+    ASSERT_TRUE(listed(firstnames, p.first)) << p.first;
+    ASSERT_TRUE(listed(lastnames, p.last)) << p.last;
+    const auto slot = std::find_if(std::begin(colleges), std::end(colleges),
+        [&](const college_slot& s) { return s.college == p.college; });
+    const college_slot& named = p.college == abroad.college ? abroad : *slot;
+    ASSERT_TRUE(slot != std::end(colleges) || p.college == abroad.college) << p.college;
+    ASSERT_EQ(p.logo, schools_folder() + std::string(named.logofile));
+    if (p.age == 18) {
+        ASSERT_EQ(p.college, "None");
+    }
+    if (p.college == "None") {
+        ASSERT_LE(p.age, 19);
+    }
+    if (p.college == "Croatia") {
+        ASSERT_GT(p.age, 19);
+    }
+}
+
+} // namespace
+
+TEST(prospect_test, a_million_seeded_prospects_keep_every_rule)
+{
+    pcg_source source(20261220);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const prospect p = newprospect(source);
+        expect_valid(p);
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "prospect " << i;
+            return;
+        }
+    }
+}
+
+TEST(prospect_test, frequencies_hold_for_a_fixed_seed)
+{
+    constexpr int count = 1'000'000;
+    pcg_source source(7);
+    int five = 0, seven = 0, high_school = 0, michaels = 0, smith = 0, mcnair = 0;
+    for (int i = 0; i < count; ++i) {
+        const prospect p = newprospect(source);
+        five += p.feet == 5;
+        seven += p.feet == 7;
+        high_school += p.age == 18;
+        michaels += p.last == "Michaels"; // rows 1 (half a share) and 26
+        smith += p.last == "Smith";       // row 2 only
+        mcnair += p.last == "McNair";     // row 170, half a share
+    }
+    EXPECT_NEAR(five / double(count), 4 / 100.0, 0.002);
+    EXPECT_NEAR(seven / double(count), 7 / 100.0, 0.002);
+    EXPECT_NEAR(high_school / double(count), 1 / 40.0, 0.001);
+    EXPECT_NEAR(smith / double(count), 1 / 169.0, 0.0004);
+    EXPECT_NEAR(michaels / double(count), 1.5 / 169.0, 0.0004);
+    EXPECT_NEAR(mcnair / double(count), 0.5 / 169.0, 0.0003);
+}
+
+TEST(prospect_test, two_prospects_within_one_clock_reading_differ)
+{
+    pcg_source source([] { return std::uint64_t{1'700'000'000'000'000'000}; });
+    const prospect a = newprospect(source);
+    const prospect b = newprospect(source);
+    EXPECT_NE(a, b);
+}
+
+TEST(prospect_test, a_seed_fixes_every_figure)
+{
+    pcg_source one(42), other(42);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(newprospect(one), newprospect(other));
+}

@@ -1,0 +1,80 @@
+#include <cstdint>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "random_source.h"
+
+using namespace hoopforge;
+
+TEST(random_source_test, seeded_source_is_pcg32_on_stream_54)
+{
+    pcg_source source(42);
+    EXPECT_EQ(source.raw(), 0xa15c02b7u);
+    EXPECT_EQ(source.raw(), 0x7b47f409u);
+    EXPECT_EQ(source.raw(), 0xba1d3330u);
+}
+
+TEST(random_source_test, next_is_the_top_24_bits)
+{
+    pcg_source source(42);
+    EXPECT_EQ(source.next(), static_cast<float>(0xa15c02b7u >> 8) / 16777216.0f);
+    EXPECT_EQ(source.next(), static_cast<float>(0x7b47f409u >> 8) / 16777216.0f);
+}
+
+TEST(random_source_test, seeded_reseed_folds_nothing)
+{
+    pcg_source plain(7), reseeded(7);
+    for (int i = 0; i < 100; ++i) {
+        reseeded.reseed();
+        EXPECT_EQ(plain.next(), reseeded.next());
+    }
+}
+
+TEST(random_source_test, values_stay_below_one)
+{
+    pcg_source source(1);
+    float highest = 0;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const float u = source.next();
+        ASSERT_GE(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+        highest = u > highest ? u : highest;
+    }
+    EXPECT_GT(highest, 0.999f);
+}
+
+TEST(random_source_test, clock_is_read_at_start_and_every_reseed)
+{
+    int readings = 0;
+    pcg_source source([&] {
+        ++readings;
+        return std::uint64_t{1000};
+    });
+    EXPECT_EQ(readings, 1);
+    source.reseed();
+    source.reseed();
+    EXPECT_EQ(readings, 3);
+}
+
+TEST(random_source_test, reseeds_within_one_clock_reading_still_differ)
+{
+    // A frozen clock, even one stuck at 0, must not make draws repeat.
+    for (std::uint64_t frozen : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{123456789}}) {
+        pcg_source source([frozen] { return frozen; });
+        std::set<float> seen;
+        for (int i = 0; i < 1000; ++i) {
+            source.reseed();
+            seen.insert(source.next());
+        }
+        EXPECT_GT(seen.size(), 990u) << frozen;
+    }
+}
+
+TEST(random_source_test, reseed_moves_the_clock_seeded_stream)
+{
+    pcg_source plain([] { return std::uint64_t{99}; });
+    pcg_source reseeded([] { return std::uint64_t{99}; });
+    reseeded.reseed();
+    EXPECT_NE(plain.next(), reseeded.next());
+}

@@ -1,0 +1,352 @@
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numeric.h"
+#include "prospect.h"
+#include "schools_folder.h"
+#include "scripted_source.h"
+#include "stages.h"
+
+using namespace hoopforge;
+
+namespace {
+
+prospect built(std::int16_t feet, std::int16_t inches, std::int16_t age, std::int16_t bonus, std::int16_t games)
+{
+    prospect p;
+    p.feet = feet;
+    p.inches = inches;
+    p.age = age;
+    p.bonus = bonus;
+    p.games = games;
+    return p;
+}
+
+// Checks that a stage took every scripted value and reseeded as often as expected.
+void expect_script_used(const scripted_source& source, int reseeds)
+{
+    EXPECT_EQ(source.unused(), 0u);
+    EXPECT_EQ(source.reseeds, reseeds);
+}
+
+} // namespace
+
+TEST(body_test, builds_ages_and_weights)
+{
+    const struct {
+        const char* what;
+        std::vector<float> script;
+        std::int16_t feet, inches, age;
+        std::string level;
+        std::int16_t bonus, weight;
+    } cases[] = {
+        // A seven-footer keeps 0...6 inches; high school takes 10 pounds off.
+        {"high-school seven-footer", {pick(95, 100), pick(6, 7), pick(5, 10), pick(0, 1), pick(1, 40), pick(19, 20)},
+            7, 6, 18, "High School", 25, 231},
+        {"six-footer in the tall band", {pick(50, 100), pick(3, 7), pick(4, 5), pick(0, 10), pick(4, 5), pick(0, 40), pick(0, 20)},
+            6, 11, 23, "Senior", 4, 228},
+        {"six-footer in the short band", {pick(5, 100), pick(2, 7), pick(0, 7), pick(9, 10), pick(0, 1), pick(39, 40), pick(10, 20)},
+            6, 0, 22, "Senior", 3, 194},
+        {"five-footer", {pick(3, 100), pick(4, 7), pick(1, 10), pick(0, 5), pick(2, 40), pick(5, 20)},
+            5, 4, 19, "Freshman", 0, 191},
+        {"sophomore", {pick(92, 100), pick(0, 7), pick(0, 7), pick(4, 10), pick(1, 5), pick(0, 40), pick(0, 20)},
+            6, 0, 20, "Sophomore", 1, 184},
+        {"junior", {pick(92, 100), pick(6, 7), pick(0, 5), pick(3, 10), pick(2, 5), pick(0, 40), pick(0, 20)},
+            6, 7, 21, "Junior", 2, 212},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted_source source(c.script);
+        prospect p;
+        stage::body(p, source);
+        EXPECT_EQ(p.feet, c.feet);
+        EXPECT_EQ(p.inches, c.inches);
+        EXPECT_EQ(p.age, c.age);
+        EXPECT_EQ(p.level, c.level);
+        EXPECT_EQ(p.bonus, c.bonus);
+        EXPECT_EQ(p.weight, c.weight);
+        expect_script_used(source, 7);
+    }
+}
+
+TEST(games_test, two_bands_without_a_reseed_between)
+{
+    scripted_source many({pick(10, 100), pick(2, 3)});
+    prospect p;
+    stage::games(p, many);
+    EXPECT_EQ(p.games, 29);
+    expect_script_used(many, 1);
+
+    scripted_source few({pick(9, 100), pick(9, 10)});
+    stage::games(p, few);
+    EXPECT_EQ(p.games, 24);
+    expect_script_used(few, 1);
+}
+
+namespace {
+
+// Free-throw draws that give ftbase 15 + 2 x feet, no adjustment, and ftpct 65.
+const std::vector<float> plain_free_throws = {0.0f, pick(15, 30), 0.0f, pick(0, 25), pick(9, 18)};
+
+std::vector<float> with_free_throws(std::vector<float> script)
+{
+    script.insert(script.end(), plain_free_throws.begin(), plain_free_throws.end());
+    return script;
+}
+
+void expect_scoring_consistent(const prospect& p)
+{
+    EXPECT_EQ(p.points, p.made2 + p.made3 + 2 * p.made);
+    EXPECT_EQ(p.ppg, text_single(static_cast<double>(p.points) / p.games));
+}
+
+} // namespace
+
+TEST(shooting_test, high_school_volume_shooter_passes_16_bits_in_the_product)
+{
+    prospect p = built(6, 11, 18, 25, 29);
+    // Top attempt band with base 176; fgbase 46 + 9 = 55.
+    scripted_source source(with_free_throws({pick(95, 100), 0.99f, pick(19, 20), pick(50, 100), 0.0f, pick(5, 10),
+        pick(0, 100), pick(0, 20)}));
+    stage::shooting(p, source);
+    EXPECT_EQ(p.att, 950);
+    EXPECT_EQ(p.made, 522); // 55 x 950 / 100 = 522.5, tie to even
+    EXPECT_EQ(p.percent1, 55);
+    EXPECT_EQ(p.att2, 5);
+    EXPECT_EQ(p.made2, 1);
+    EXPECT_EQ(p.percent2, 20);
+    EXPECT_EQ(p.att3, 256); // 27 x 0.01 x 950
+    EXPECT_EQ(p.made3, 166);
+    EXPECT_EQ(p.percent3, 65);
+    expect_scoring_consistent(p);
+    expect_script_used(source, 9);
+}
+
+TEST(shooting_test, thirty_four_of_eighty_is_42_percent)
+{
+    prospect p = built(5, 0, 19, 0, 16);
+    scripted_source source(with_free_throws({pick(70, 100), 0.09f, pick(10, 20), pick(0, 100), 0.0f, pick(0, 10),
+        pick(0, 100), pick(0, 20)}));
+    stage::shooting(p, source);
+    EXPECT_EQ(p.att, 80);
+    EXPECT_EQ(p.made, 34);
+    EXPECT_EQ(p.percent1, 42);
+    EXPECT_EQ(p.att2, 0);
+    EXPECT_EQ(p.percent2, 0);
+    expect_scoring_consistent(p);
+}
+
+TEST(shooting_test, three_point_volume_beyond_attempts_is_capped)
+{
+    const struct {
+        float cap;
+        std::int16_t att2, made2, percent2;
+    } cases[] = {
+        {0.5f, 45, 11, 24}, // 40 hundredths of 112
+        {0.0f, 22, 6, 27},  // 20 hundredths at the least
+        {0.9999f, 66, 16, 24}, // 59 hundredths at the most
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cap);
+        prospect p = built(6, 0, 22, 0, 20);
+        scripted_source source(with_free_throws({pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, c.cap,
+            pick(0, 100), pick(0, 20)}));
+        stage::shooting(p, source);
+        EXPECT_EQ(p.att, 112);
+        EXPECT_EQ(p.att2, c.att2);
+        EXPECT_EQ(p.made2, c.made2);
+        EXPECT_EQ(p.percent2, c.percent2);
+        expect_scoring_consistent(p);
+        expect_script_used(source, 10);
+    }
+}
+
+TEST(shooting_test, three_pointers_made_never_exceed_field_goals_made)
+{
+    prospect p = built(5, 0, 19, 0, 20);
+    // 32 % from the field against 54 % from three on as many attempts.
+    scripted_source source(with_free_throws({pick(70, 100), 15.5f / 60, pick(0, 20), pick(99, 100), 0.95f,
+        pick(99, 100), pick(14, 15)}));
+    stage::shooting(p, source);
+    EXPECT_EQ(p.att, 120);
+    EXPECT_EQ(p.made, 38);
+    EXPECT_EQ(p.att2, 120);
+    EXPECT_EQ(p.made2, 38);
+    EXPECT_EQ(p.percent2, 32);
+    expect_scoring_consistent(p);
+}
+
+TEST(shooting_test, no_three_made_is_zero_percent_of_any_attempts)
+{
+    prospect p = built(7, 6, 22, 3, 20);
+    // A seven-footer's middle band rate is 0, so attempts come from draw(10).
+    scripted_source source(with_free_throws({pick(50, 100), 0.5f, pick(10, 20), pick(50, 100), 0.99f, pick(1, 10),
+        pick(0, 100), pick(0, 20)}));
+    stage::shooting(p, source);
+    EXPECT_EQ(p.att2, 1);
+    EXPECT_EQ(p.made2, 0);
+    EXPECT_EQ(p.percent2, 0);
+    expect_scoring_consistent(p);
+}
+
+TEST(shooting_test, free_throw_bands_by_height)
+{
+    const struct {
+        std::int16_t feet;
+        float roll;
+        std::int16_t ftpct_draw, expected_percent;
+    } cases[] = {
+        {7, 0.99f, 0, 45},  // roll 69 > 55: low band
+        {7, 0.5f, 0, 65},   // roll 35: high band
+        {5, 0.9999f, 24, 89}, // a five-footer's roll tops out at 49
+    };
+    for (const auto& c : cases) {
+        prospect p = built(c.feet, 0, 22, 3, 20);
+        scripted_source source({pick(50, 100), 0.5f, pick(10, 20), pick(0, 100), 0.0f, pick(5, 10), pick(0, 100),
+            pick(0, 20), 0.0f, pick(15, 30), c.roll, pick(c.ftpct_draw, 25), pick(9, 18)});
+        stage::shooting(p, source);
+        EXPECT_NEAR(p.percent3, c.expected_percent, 1) << c.feet;
+        expect_script_used(source, 9);
+    }
+}
+
+TEST(rebounding_test, rates_fallbacks_and_totals)
+{
+    const struct {
+        const char* what;
+        prospect p;
+        std::vector<float> script;
+        std::string orpg;
+        std::int16_t rebounds;
+        std::string rpg;
+    } cases[] = {
+        {"five-footer falls back to 7...26", built(5, 0, 22, 3, 20),
+            {pick(49, 50), pick(3, 20), pick(0, 100), pick(5, 15), pick(10, 20)}, "0.25", 20, "1"},
+        {"high-school seven-footer", built(7, 6, 18, 25, 29),
+            {pick(49, 50), pick(89, 100), pick(0, 15), pick(19, 20)}, "9.88", 725, "25"},
+        {"rate 100 at 25 percent", built(6, 10, 19, 0, 20),
+            {pick(45, 50), pick(0, 100), pick(5, 15), pick(10, 20)}, "2.5", 200, "10"},
+        {"a total below zero stops at zero", built(6, 0, 19, 0, 16),
+            {pick(28, 50), pick(0, 100), pick(0, 15), pick(0, 20)}, "0.06", 0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prospect p = c.p;
+        scripted_source source(c.script);
+        stage::rebounding(p, source);
+        EXPECT_EQ(p.orpg, c.orpg);
+        EXPECT_EQ(p.rebounds, c.rebounds);
+        EXPECT_EQ(p.rpg, c.rpg);
+        expect_script_used(source, 4);
+    }
+}
+
+TEST(secondary_test, high_school_seven_footer)
+{
+    prospect p = built(7, 6, 18, 25, 20);
+    // Rating 0 - 40 redraws to 0; every run then falls back to 1.3 per game.
+    std::vector<float> script = {pick(0, 100), pick(0, 10)};
+    for (int run = 0; run < 4; ++run)
+        script.insert(script.end(), {pick(7, 15), pick(10, 20), 0.0f});
+    scripted_source source(script);
+    stage::secondary(p, source);
+    EXPECT_EQ(p.assists, 26);
+    EXPECT_EQ(p.apg, "1.3");
+    EXPECT_EQ(p.steals, 9);
+    EXPECT_EQ(p.spg, "0.45");
+    EXPECT_EQ(p.blocks, 9 + 126);
+    EXPECT_EQ(p.bpg, "6.75");
+    EXPECT_EQ(p.turnovers, 9 + 91);
+    EXPECT_EQ(p.topg, "5");
+    expect_script_used(source, 14);
+    EXPECT_EQ(p.bonus, 25);
+}
+
+TEST(secondary_test, five_footer_assists_from_rating_55_and_blocks_floored)
+{
+    prospect p = built(5, 0, 22, 3, 20);
+    scripted_source source({pick(0, 100), pick(0, 30), // rating 5 + 50
+        pick(10, 20),                                   // assists: 5.5 x 20
+        pick(7, 15), pick(19, 20),                      // steals: 0 x 20 + 9, offset 9 rates blocks
+        pick(0, 20),                                    // blocks: 0.9 x 20 - 10 = 8, third 3, less 5
+        pick(7, 15), pick(10, 20), 0.0f});              // turnovers: falls back to 1.3 per game
+    stage::secondary(p, source);
+    EXPECT_EQ(p.assists, 110);
+    EXPECT_EQ(p.apg, "5.5");
+    EXPECT_EQ(p.steals, 3 + 30);
+    EXPECT_EQ(p.spg, "1.65");
+    EXPECT_EQ(p.blocks, 0);
+    EXPECT_EQ(p.bpg, "0");
+    EXPECT_EQ(p.turnovers, 9);
+    EXPECT_EQ(p.topg, "0.45");
+    expect_script_used(source, 9);
+}
+
+TEST(secondary_test, high_school_six_footer_inches_term)
+{
+    prospect p = built(6, 10, 18, 25, 20);
+    std::vector<float> script = {pick(0, 100), pick(5, 10), pick(10, 20), 0.0f};
+    for (int run = 1; run < 4; ++run)
+        script.insert(script.end(), {pick(7, 15), pick(10, 20), 0.0f});
+    scripted_source source(script);
+    stage::secondary(p, source);
+    EXPECT_EQ(p.assists, 26);
+    EXPECT_EQ(p.steals, 9 + 18);
+    EXPECT_EQ(p.blocks, 9 + 12 + 120);
+    EXPECT_EQ(p.turnovers, 9 + 6 + 120);
+    EXPECT_EQ(p.apg, "1.3");
+    EXPECT_EQ(p.bpg, "7.05");
+}
+
+TEST(names_test, picks_rows_by_draw_and_by_rounding)
+{
+    const struct {
+        float first, last;
+        std::string first_name, last_name;
+    } cases[] = {
+        {pick(171, 172), 0.9999f, "DeAndre", "McNair"},        // last row only from u >= 168.5 / 169
+        {pick(96, 172), 168.4f / 169, "O.J.", "Cunningham"},
+        {pick(0, 172), 0.0f, "Michael", "Michaels"},
+        {pick(79, 172), 0.5f / 169 - 0.0001f, "Michael", "Michaels"}, // row 1 holds half a share
+        {pick(150, 172), 0.5f / 169 + 0.0001f, "Calvin", "Smith"},
+    };
+    for (const auto& c : cases) {
+        prospect p;
+        scripted_source source({c.first, c.last});
+        stage::names(p, source);
+        EXPECT_EQ(p.first, c.first_name);
+        EXPECT_EQ(p.last, c.last_name);
+        expect_script_used(source, 2);
+    }
+}
+
+TEST(college_test, slots_and_the_age_rule_of_slot_86)
+{
+    const struct {
+        std::int16_t age;
+        float u;
+        std::string college, logofile;
+    } cases[] = {
+        {18, 0.0f, "None", "school.gif"}, // every high-school player
+        {18, 0.5f, "None", "school.gif"},
+        {19, 85.0f / 99, "None", "school.gif"},
+        {20, 85.0f / 99, "Croatia", "croatia.gif"},
+        {23, 85.0f / 99, "Croatia", "croatia.gif"},
+        {22, 0.0f, "Clemson", "clemson.gif"},
+        {22, 47.0f / 99, "Rhode Island", "rhode_island.gif"},
+        {22, 86.0f / 99, "Duke", "duke.gif"},
+        {22, 97.0f / 99, "Junior College", "usa.gif"},
+        {22, 0.9999f, "Australia", "australia.gif"},
+    };
+    for (const auto& c : cases) {
+        prospect p = built(6, 0, c.age, 0, 20);
+        scripted_source source({c.u});
+        stage::college(p, source);
+        EXPECT_EQ(p.college, c.college) << c.age << " " << c.u;
+        EXPECT_EQ(p.logo, schools_folder() + c.logofile);
+        expect_script_used(source, 1);
+    }
+}
