@@ -1,0 +1,339 @@
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QFontInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include "college_table.h"
+#include "newgame.h"
+#include "numeric.h"
+#include "prospect.h"
+#include "random_source.h"
+#include "schools_folder.h"
+
+using hoopforge::prospect;
+
+namespace {
+
+const char* const box_names[] = {"nametxt", "collegetxt", "heighttxt", "height2txt", "weighttxt", "agetxt", "Level",
+    "gamestxt", "atttxt", "madetxt", "percent1txt", "att2txt", "made2txt", "percent2txt", "att3txt", "made3txt",
+    "percent3txt", "ppgtxt", "pointstxt", "rpgtxt", "orpgtxt", "reboundstxt", "apgtxt", "assiststxt", "spgtxt",
+    "stealstxt", "bpgtxt", "blockstxt", "topgtxt", "turnoverstxt"};
+
+// Boxes that hold a whole number; each must show its figure uncut.
+const char* const whole_number_boxes[] = {"heighttxt", "height2txt", "weighttxt", "agetxt", "gamestxt", "atttxt",
+    "madetxt", "percent1txt", "att2txt", "made2txt", "percent2txt", "att3txt", "made3txt", "percent3txt", "pointstxt",
+    "reboundstxt", "assiststxt", "stealstxt", "blockstxt", "turnoverstxt"};
+
+QString whole(std::int16_t n)
+{
+    return QString::number(n);
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+prospect sample(const QString& logo)
+{
+    hoopforge::pcg_source source(5);
+    prospect p = hoopforge::newprospect(source);
+    p.logo = logo.toStdString();
+    return p;
+}
+
+QString logo_path(std::string_view file)
+{
+    return QString::fromStdString(hoopforge::schools_folder() + std::string(file));
+}
+
+} // namespace
+
+class newgame_test : public QObject {
+    Q_OBJECT
+
+private:
+    hoopforge::pcg_source source_{42};
+    std::unique_ptr<newgame> window_;
+
+    QLineEdit* box(const char* name) { return window_->findChild<QLineEdit*>(name); }
+    QLabel* picture() { return window_->findChild<QLabel*>("Picture1"); }
+    QPlainTextEdit* report() { return window_->findChild<QPlainTextEdit*>("report"); }
+    QPushButton* command() { return window_->findChild<QPushButton*>("Command2"); }
+
+private slots:
+    void init()
+    {
+        source_ = hoopforge::pcg_source(42);
+        window_ = std::make_unique<newgame>(source_);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void cleanup() { window_.reset(); }
+
+    void opens_empty_with_its_measures()
+    {
+        QCOMPARE(window_->windowTitle(), QString("Hoopforge"));
+        QCOMPARE(window_->size(), QSize(535, 511));
+        QCOMPARE(window_->minimumSize(), window_->maximumSize()); // not resizable
+        for (const char* name : box_names) {
+            QVERIFY2(box(name), name);
+            QVERIFY2(box(name)->text().isEmpty(), name);
+            QVERIFY2(box(name)->isReadOnly(), name);
+        }
+        QVERIFY(picture()->pixmap().isNull());
+        QVERIFY(report()->toPlainText().isEmpty());
+        QVERIFY(report()->isReadOnly());
+        QCOMPARE(box("nametxt")->geometry(), QRect(96, 24, 153, 19));
+        QCOMPARE(box("ppgtxt")->geometry(), QRect(344, 24, 27, 19));
+        QCOMPARE(report()->geometry(), QRect(8, 336, 521, 113));
+        QCOMPARE(picture()->geometry(), QRect(8, 8, 73, 73));
+        QCOMPARE(command()->geometry(), QRect(240, 456, 89, 49));
+        QCOMPARE(command()->text(), QString("Randomize"));
+        QCOMPARE(window_->findChild<QLabel*>("Label10(1)")->geometry(), QRect(112, 240, 177, 17));
+        QVERIFY(command()->isDefault());
+        QVERIFY(QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() <= 8);
+        QCOMPARE(window_->focusWidget(), command());
+    }
+
+    void captions_fit_and_name_their_boxes()
+    {
+        const auto captions = window_->findChildren<QLabel*>(QRegularExpression("^Label"));
+        QCOMPARE(captions.size(), 25);
+        for (const QLabel* caption : captions) {
+            QVERIFY(caption->font().bold());
+            const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
+            QVERIFY2(needed <= caption->width(), qPrintable(caption->objectName() + ": " + caption->text()));
+        }
+        const QString family = QFontInfo(captions.first()->font()).family();
+        QVERIFY2(QStringList({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"})
+                     .contains(family),
+            qPrintable(family));
+        QCOMPARE(box("ppgtxt")->accessibleName(), QString("Points Per Game"));
+        QCOMPARE(box("turnoverstxt")->accessibleName(), QString("Turnovers"));
+        for (const char* name : box_names)
+            QVERIFY2(!box(name)->accessibleName().isEmpty(), name);
+    }
+
+    void a_press_shows_the_seeded_prospect()
+    {
+        hoopforge::pcg_source same(42);
+        const prospect p = hoopforge::newprospect(same);
+        QTest::mouseClick(command(), Qt::LeftButton);
+
+        const std::pair<const char*, QString> expected[] = {
+            {"nametxt", text(p.first) + " " + text(p.last)},
+            {"collegetxt", text(p.college)},
+            {"heighttxt", whole(p.feet)},
+            {"height2txt", whole(p.inches)},
+            {"weighttxt", whole(p.weight)},
+            {"agetxt", whole(p.age)},
+            {"Level", text(p.level)},
+            {"gamestxt", whole(p.games)},
+            {"atttxt", whole(p.att)},
+            {"madetxt", whole(p.made)},
+            {"percent1txt", whole(p.percent1)},
+            {"att2txt", whole(p.att2)},
+            {"made2txt", whole(p.made2)},
+            {"percent2txt", whole(p.percent2)},
+            {"att3txt", whole(p.att3)},
+            {"made3txt", whole(p.made3)},
+            {"percent3txt", whole(p.percent3)},
+            {"ppgtxt", text(p.ppg)},
+            {"pointstxt", whole(p.points)},
+            {"rpgtxt", text(p.rpg)},
+            {"orpgtxt", text(p.orpg)},
+            {"reboundstxt", whole(p.rebounds)},
+            {"apgtxt", text(p.apg)},
+            {"assiststxt", whole(p.assists)},
+            {"spgtxt", text(p.spg)},
+            {"stealstxt", whole(p.steals)},
+            {"bpgtxt", text(p.bpg)},
+            {"blockstxt", whole(p.blocks)},
+            {"topgtxt", text(p.topg)},
+            {"turnoverstxt", whole(p.turnovers)},
+        };
+        QCOMPARE(std::size(expected), std::size(box_names));
+        for (const auto& [name, shown] : expected)
+            QCOMPARE(box(name)->text(), shown);
+        QVERIFY(!picture()->pixmap().isNull());
+        QVERIFY(report()->toPlainText().isEmpty());
+    }
+
+    void a_second_press_replaces_everything()
+    {
+        window_->display(sample(logo_path("duke.gif")));
+        QStringList before;
+        for (const char* name : box_names)
+            before << box(name)->text();
+        const qint64 first_logo = picture()->pixmap().cacheKey();
+
+        hoopforge::pcg_source other(6);
+        prospect next = hoopforge::newprospect(other);
+        next.logo = logo_path("kansas.gif").toStdString();
+        window_->display(next);
+        QCOMPARE(box("nametxt")->text(), text(next.first) + " " + text(next.last));
+        QCOMPARE(box("turnoverstxt")->text(), whole(next.turnovers));
+        QVERIFY(!picture()->pixmap().isNull());
+        QVERIFY(picture()->pixmap().cacheKey() != first_logo);
+        QVERIFY(report()->toPlainText().isEmpty());
+
+        // Pressing again draws afresh.
+        command()->click();
+        QStringList after;
+        for (const char* name : box_names)
+            after << box(name)->text();
+        QVERIFY(after != before);
+    }
+
+    void name_has_exactly_one_space()
+    {
+        prospect p = sample({});
+        p.first = "O.J.";
+        p.last = "Van Horn";
+        window_->display(p);
+        QCOMPARE(box("nametxt")->text(), QString("O.J. Van Horn"));
+    }
+
+    void enter_presses_randomize()
+    {
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        QVERIFY(!box("nametxt")->text().isEmpty());
+        // Also from inside a box the user clicked into.
+        const QString shown = box("nametxt")->text() + box("atttxt")->text() + box("weighttxt")->text();
+        box("atttxt")->setFocus();
+        QTest::keyClick(box("atttxt"), Qt::Key_Enter);
+        QVERIFY(box("nametxt")->text() + box("atttxt")->text() + box("weighttxt")->text() != shown);
+    }
+
+    void whole_numbers_fit_their_boxes()
+    {
+        hoopforge::pcg_source sweep(99);
+        for (int i = 0; i < 5000; ++i) {
+            prospect p = hoopforge::newprospect(sweep);
+            p.logo.clear();
+            window_->display(p);
+            for (const char* name : whole_number_boxes)
+                QVERIFY2(box(name)->toolTip().isEmpty(), qPrintable(QString(name) + " cuts " + box(name)->text()));
+        }
+    }
+
+    void a_long_figure_shows_whole_in_its_tooltip()
+    {
+        prospect p = sample({});
+        p.apg = "1.85185185185185";
+        p.spg = "2";
+        window_->display(p);
+        QCOMPARE(box("apgtxt")->toolTip(), QString("1.85185185185185"));
+        QVERIFY(box("spgtxt")->toolTip().isEmpty());
+    }
+
+    void every_logo_of_the_table_loads()
+    {
+        std::vector<std::string_view> files = {hoopforge::abroad.logofile};
+        for (const auto& slot : hoopforge::colleges)
+            files.push_back(slot.logofile);
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        QCOMPARE(files.size(), std::size_t{89});
+        for (std::string_view file : files) {
+            QImageReader reader(logo_path(file), "gif");
+            const QImage image = reader.read();
+            QVERIFY2(!image.isNull(), qPrintable(logo_path(file) + ": " + reader.errorString()));
+            QCOMPARE(image.size(), QSize(146, 146));
+        }
+    }
+
+    void a_bad_logo_clears_the_picture_and_keeps_the_texts_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("missing folder") << "missing-folder";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("truncated gif") << "truncated";
+        QTest::newRow("png named gif") << "png";
+        QTest::newRow("text named gif") << "text";
+        QTest::newRow("folder named gif") << "folder";
+        QTest::newRow("no read permission") << "unreadable";
+        QTest::newRow("gif claiming 60000 x 60000") << "huge";
+    }
+
+    void a_bad_logo_clears_the_picture_and_keeps_the_texts()
+    {
+        QFETCH(QString, fixture);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString path = dir.filePath("bad.gif");
+        QByteArray content;
+        bool file = true;
+        const QByteArray good = [] {
+            QFile duke(logo_path("duke.gif"));
+            return duke.open(QIODevice::ReadOnly) ? duke.readAll() : QByteArray();
+        }();
+        QVERIFY(!good.isEmpty());
+        if (fixture == "missing") {
+            file = false;
+        } else if (fixture == "missing-folder") {
+            path = dir.filePath("nowhere/bad.gif");
+            file = false;
+        } else if (fixture == "truncated") {
+            content = good.left(40);
+        } else if (fixture == "png") {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path, "PNG"));
+            file = false;
+        } else if (fixture == "text") {
+            content = "this is not a picture\n";
+        } else if (fixture == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("bad.gif"));
+            file = false;
+        } else if (fixture == "unreadable") {
+            if (geteuid() == 0)
+                QSKIP("root reads any file whatever its permissions");
+            content = good;
+        } else if (fixture == "huge") {
+            // Logical screen and one image of 60000 x 60000, then a few bytes of data.
+            content = QByteArray("GIF89a") + QByteArray::fromHex("60ea60ea000000")
+                + QByteArray::fromHex("2c0000000060ea60ea00") + QByteArray::fromHex("020144003b");
+        }
+        if (file) {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        if (fixture == "unreadable")
+            QFile::setPermissions(path, QFileDevice::WriteOwner);
+
+        window_->display(sample(logo_path("duke.gif")));
+        QVERIFY(!picture()->pixmap().isNull());
+        const prospect p = sample(path);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not show .*bad.gif"));
+        window_->display(p);
+        QVERIFY(picture()->pixmap().isNull());
+        QVERIFY2(picture()->toolTip().contains(path), qPrintable(picture()->toolTip()));
+        QCOMPARE(box("nametxt")->text(), text(p.first) + " " + text(p.last));
+        QCOMPARE(box("topgtxt")->text(), text(p.topg));
+        QVERIFY(window_->isVisible());
+    }
+
+    void an_empty_logo_leaves_the_picture_blank()
+    {
+        window_->display(sample(logo_path("duke.gif")));
+        window_->display(sample({}));
+        QVERIFY(picture()->pixmap().isNull());
+    }
+};
+
+QTEST_MAIN(newgame_test)
+#include "newgame_test.moc"

@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "newgame.h"
+#include "random_source.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Hoopforge");
+    QApplication::setApplicationVersion(HOOPFORGE_VERSION);
+    QApplication::setDesktopFileName("hoopforge");
+    QApplication::setWindowIcon(QIcon(":/hoopforge.png"));
+
+    hoopforge::pcg_source source(hoopforge::pcg_source::steady_reading);
+    newgame window(source);
+    window.move(1020 / newgame::twips_per_pixel, 1410 / newgame::twips_per_pixel);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,273 @@
+#include "newgame.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include "numeric.h"
+#include "prospect.h"
+
+using hoopforge::prospect;
+
+namespace {
+
+// The measures were made in twips, 15 to a pixel at 96 dots per inch.
+constexpr int px(int twips)
+{
+    return (twips + newgame::twips_per_pixel / 2) / newgame::twips_per_pixel;
+}
+
+QRect twips_rect(int left, int top, int width, int height)
+{
+    return {px(left), px(top), px(width), px(height)};
+}
+
+QString whole(std::int16_t n)
+{
+    return QString::fromStdString(hoopforge::text_int(n));
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+struct box_spec {
+    const char* name;
+    int left, top, width, height;
+    const char* accessible; // the caption that names the box
+    QString (*shown)(const prospect&);
+};
+
+const box_spec box_specs[] = {
+    {"nametxt", 1440, 360, 2295, 285, "Name", [](const prospect& p) { return text(p.first + " " + p.last); }},
+    {"collegetxt", 1440, 720, 1815, 285, "College", [](const prospect& p) { return text(p.college); }},
+    {"heighttxt", 1440, 1080, 255, 285, "Height, feet", [](const prospect& p) { return whole(p.feet); }},
+    {"height2txt", 1800, 1080, 375, 285, "Height, inches", [](const prospect& p) { return whole(p.inches); }},
+    {"weighttxt", 120, 1440, 375, 285, "Weight", [](const prospect& p) { return whole(p.weight); }},
+    {"agetxt", 120, 1800, 375, 285, "Age", [](const prospect& p) { return whole(p.age); }},
+    {"Level", 600, 1800, 975, 285, "Class", [](const prospect& p) { return text(p.level); }},
+    {"gamestxt", 120, 2160, 375, 285, "Games", [](const prospect& p) { return whole(p.games); }},
+    {"atttxt", 120, 2520, 375, 285, "Shots attempted", [](const prospect& p) { return whole(p.att); }},
+    {"madetxt", 120, 2880, 375, 285, "Shots Made", [](const prospect& p) { return whole(p.made); }},
+    {"percent1txt", 600, 2880, 375, 285, "Shots Percent", [](const prospect& p) { return whole(p.percent1); }},
+    {"att2txt", 120, 3240, 375, 285, "3-Point Shots Attempted", [](const prospect& p) { return whole(p.att2); }},
+    {"made2txt", 120, 3600, 375, 285, "3 Point Shots Made", [](const prospect& p) { return whole(p.made2); }},
+    {"percent2txt", 600, 3600, 375, 285, "3 Point Shots Percent", [](const prospect& p) { return whole(p.percent2); }},
+    {"att3txt", 120, 3960, 375, 285, "Free Throws Attempted", [](const prospect& p) { return whole(p.att3); }},
+    {"made3txt", 120, 4320, 375, 285, "Free Throws Made", [](const prospect& p) { return whole(p.made3); }},
+    {"percent3txt", 600, 4320, 375, 285, "Free Throws Percent", [](const prospect& p) { return whole(p.percent3); }},
+    {"ppgtxt", 5160, 360, 400, 285, "Points Per Game", [](const prospect& p) { return text(p.ppg); }},
+    {"pointstxt", 5160, 720, 525, 285, "Points", [](const prospect& p) { return whole(p.points); }},
+    {"rpgtxt", 5160, 1080, 400, 285, "Rebounds Per Game", [](const prospect& p) { return text(p.rpg); }},
+    {"orpgtxt", 5160, 1440, 400, 285, "O Rebounds Per Game", [](const prospect& p) { return text(p.orpg); }},
+    {"reboundstxt", 5160, 1800, 405, 285, "Rebounds", [](const prospect& p) { return whole(p.rebounds); }},
+    {"apgtxt", 5160, 2160, 400, 285, "Assists Per Game", [](const prospect& p) { return text(p.apg); }},
+    {"assiststxt", 5160, 2520, 525, 285, "Assists", [](const prospect& p) { return whole(p.assists); }},
+    {"spgtxt", 5160, 2880, 400, 285, "Steals Per Game", [](const prospect& p) { return text(p.spg); }},
+    {"stealstxt", 5160, 3240, 405, 285, "Steals", [](const prospect& p) { return whole(p.steals); }},
+    {"bpgtxt", 5160, 3600, 400, 285, "Blocks Per Game", [](const prospect& p) { return text(p.bpg); }},
+    {"blockstxt", 5160, 3960, 405, 285, "Blocks", [](const prospect& p) { return whole(p.blocks); }},
+    {"topgtxt", 5160, 4320, 405, 285, "Turnovers Per Game", [](const prospect& p) { return text(p.topg); }},
+    {"turnoverstxt", 5160, 4680, 400, 285, "Turnovers", [](const prospect& p) { return whole(p.turnovers); }},
+};
+
+struct caption_spec {
+    const char* name;
+    const char* text;
+    int left, top, width, height;
+};
+
+const caption_spec caption_specs[] = {
+    {"Label1", "Name", 3960, 360, 495, 255},
+    {"Label2", "College", 3960, 720, 735, 255},
+    {"Label3", "Height", 3000, 1080, 735, 255},
+    {"Label4", "Weight", 1680, 1440, 615, 255},
+    {"Label5", "Age", 1680, 1800, 375, 255},
+    {"Label6", "Games", 1680, 2160, 615, 255},
+    {"Label7", "Shots attempted", 1680, 2520, 1575, 255},
+    {"Label8(0)", "Shots Made / Percent", 1680, 2880, 2055, 255},
+    {"Label9", "3-Point Shots Attempted", 1680, 3240, 2175, 255},
+    {"Label10(1)", "3 Point Shots Made / Percent", 1680, 3600, 2655, 255},
+    {"Label11", "Free Throws Attempted", 1680, 3960, 2175, 255},
+    {"Label10(2)", "Free Throws Made / Percent", 1680, 4320, 2655, 255},
+    {"Label10(0)", "Points Per Game", 5760, 360, 1455, 255},
+    {"Label10(3)", "Points", 5760, 720, 1455, 255},
+    {"Label10(5)", "Rebounds Per Game", 5760, 1080, 1815, 255},
+    {"Label10(6)", "O Rebounds Per Game", 5760, 1440, 2055, 255},
+    {"Label10(4)", "Rebounds", 5760, 1800, 1455, 255},
+    {"Label10(8)", "Assists Per Game", 5760, 2160, 1815, 255},
+    {"Label10(7)", "Assists", 5760, 2520, 1455, 255},
+    {"Label10(9)", "Steals Per Game", 5760, 2880, 1815, 255},
+    {"Label10(10)", "Steals", 5760, 3240, 1455, 255},
+    {"Label10(12)", "Blocks Per Game", 5760, 3600, 1815, 255},
+    {"Label10(11)", "Blocks", 5760, 3960, 1455, 255},
+    {"Label10(13)", "Turnovers Per Game", 5760, 4320, 1815, 255},
+    {"Label10(14)", "Turnovers", 5760, 4680, 1455, 255},
+};
+
+// The face the measures were made for, or one with the same metrics.
+QFont formfont(bool bold)
+{
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"});
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+// Logos are a few hundred pixels square; anything claiming far more is refused
+// before it is decoded.
+constexpr int logo_allocation_limit_mib = 4;
+
+QImage readlogo(const QString& path, QString& why)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        why = QObject::tr("no such file");
+        return {};
+    }
+    if (info.isDir()) {
+        why = QObject::tr("it is a folder");
+        return {};
+    }
+    if (!info.isReadable()) {
+        why = QObject::tr("no permission to read it");
+        return {};
+    }
+    QImageReader reader(path, "gif");
+    reader.setDecideFormatFromContent(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        why = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(parent), source_(source)
+{
+    QImageReader::setAllocationLimit(logo_allocation_limit_mib);
+
+    setObjectName("newgame");
+    setWindowTitle("Hoopforge");
+    setFixedSize(px(8025), px(7665));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(255, 192, 192));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+    setStyleSheet("QLineEdit { background: rgb(255, 192, 255); color: black; border: 1px solid rgb(122, 122, 122);"
+                  " padding: 0px; selection-background-color: rgb(0, 120, 215); selection-color: white; }"
+                  "QPlainTextEdit#report { background: rgb(255, 255, 192); color: black;"
+                  " border: 1px solid rgb(122, 122, 122); }"
+                  "QLabel#Picture1 { background: white; }");
+
+    const QFont boxfont = formfont(false);
+    for (const box_spec& spec : box_specs) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(spec.name);
+        box->setGeometry(twips_rect(spec.left, spec.top, spec.width, spec.height));
+        box->setReadOnly(true);
+        box->setFont(boxfont);
+        box->setAccessibleName(spec.accessible);
+        box->setFocusPolicy(Qt::ClickFocus);
+        boxes_.append(box);
+    }
+
+    report_ = new QPlainTextEdit(this);
+    report_->setObjectName("report");
+    report_->setGeometry(twips_rect(120, 5040, 7815, 1695));
+    report_->setReadOnly(true);
+    report_->setFocusPolicy(Qt::ClickFocus);
+    report_->setAccessibleName(tr("Report"));
+
+    const QFont captionfont = formfont(true);
+    for (const caption_spec& spec : caption_specs) {
+        auto* caption = new QLabel(spec.text, this);
+        caption->setObjectName(spec.name);
+        caption->setGeometry(twips_rect(spec.left, spec.top, spec.width, spec.height));
+        caption->setFont(captionfont);
+    }
+
+    picture_ = new QLabel(this);
+    picture_->setObjectName("Picture1");
+    picture_->setGeometry(twips_rect(120, 120, 1095, 1095));
+    picture_->setAlignment(Qt::AlignCenter);
+    picture_->setAccessibleName(tr("College logo"));
+
+    randomize_ = new QPushButton("Randomize", this);
+    randomize_->setObjectName("Command2");
+    randomize_->setGeometry(twips_rect(3600, 6840, 1335, 735));
+    randomize_->setDefault(true);
+    randomize_->setFocus();
+    connect(randomize_, &QPushButton::clicked, this, &newgame::randomize);
+}
+
+void newgame::randomize()
+{
+    display(hoopforge::newprospect(source_));
+}
+
+void newgame::display(const prospect& p)
+{
+    for (qsizetype i = 0; i < boxes_.size(); ++i)
+        settext(boxes_[i], box_specs[i].shown(p));
+    showlogo(QString::fromStdString(p.logo));
+}
+
+void newgame::settext(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+    // A box too narrow for its figure shows the whole figure on hover.
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
+    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+}
+
+void newgame::showlogo(const QString& path)
+{
+    if (path.isEmpty()) {
+        picture_->clear();
+        picture_->setToolTip({});
+        return;
+    }
+    QString why;
+    const QImage image = readlogo(path, why);
+    if (image.isNull()) {
+        picture_->clear();
+        const QString message = tr("Could not show %1: %2").arg(path, why);
+        picture_->setToolTip(message);
+        qWarning("hoopforge: %s", qUtf8Printable(message));
+        return;
+    }
+    // Drawn at twice the box's size so that it stays sharp on high-density screens.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap logo = QPixmap::fromImage(
+        image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo.setDevicePixelRatio(ratio);
+    picture_->setPixmap(logo);
+    picture_->setToolTip(picture_->accessibleName());
+}
+
+void newgame::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the default button, as in a dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        randomize_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QString;
+
+namespace hoopforge {
+class random_source;
+struct prospect;
+} // namespace hoopforge
+
+// The program's one window: a prospect's figures in read-only boxes beside
+// fixed captions, the college's logo, and the one command, "Randomize".
+class newgame : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit newgame(hoopforge::random_source& source, QWidget* parent = nullptr);
+
+    // Writes every field of `p` into its box and loads its logo.
+    void display(const hoopforge::prospect& p);
+
+    // Loads the picture at `path` into Picture1; on failure clears it and
+    // says why in its tooltip and on standard error. An empty path clears it.
+    void showlogo(const QString& path);
+
+    static constexpr int twips_per_pixel = 15;
+
+public slots:
+    void randomize();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void settext(QLineEdit* box, const QString& text);
+
+    hoopforge::random_source& source_;
+    QList<QLineEdit*> boxes_;
+    QLabel* picture_ = nullptr;
+    QPlainTextEdit* report_ = nullptr;
+    QPushButton* randomize_ = nullptr;
+};
