@@ -1,0 +1,31 @@
+"""Checks that a draft class from hoopforge-cli validates against Basketball GM's league schema."""
+import json
+import os
+import subprocess
+import sys
+
+import jsonschema
+
+cli, schema_path = sys.argv[1], sys.argv[2]
+if not os.path.exists(schema_path):
+    print(f"no schema at {schema_path}")
+    sys.exit(77)
+
+with open(schema_path, encoding="utf-8") as f:
+    schema = json.load(f)
+output = subprocess.run([cli, "--format", "bbgm", "--count", "500", "--seed", "12", "--season", "2027"],
+                        check=True, capture_output=True, text=True).stdout
+league = json.loads(output)
+jsonschema.validate(league, schema, cls=jsonschema.Draft7Validator)
+
+assert league["version"] == 72 and league["startingSeason"] == 2027, league.keys()
+assert len(league["players"]) == 500
+keys = {"tid", "firstName", "lastName", "college", "born", "hgt", "weight", "draft", "ratings"}
+for player in league["players"]:
+    assert set(player) == keys, player
+    assert player["tid"] == -2
+    assert isinstance(player["firstName"], str) and isinstance(player["college"], str)
+    assert isinstance(player["hgt"], int) and isinstance(player["weight"], int)
+    assert player["draft"] == {"year": 2027}
+    assert len(player["ratings"]) == 1 and len(player["ratings"][0]) == 16
+print("500 players valid")

@@ -1,0 +1,290 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "fields.h"
+#include "numeric.h"
+#include "prospect.h"
+#include "random_source.h"
+#include "schools_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class cli_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scratch_ = fs::temp_directory_path() / ("hoopforge-cli-test-" + std::to_string(::getpid()) + "-"
+                       + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+    }
+    void TearDown() override { fs::remove_all(scratch_); }
+
+    // Runs a shell command in which {cli} stands for the tool, capturing what
+    // the command as a whole writes to standard output and standard error.
+    outcome shell(std::string command)
+    {
+        const std::string tool = "\"" HOOPFORGE_CLI "\"";
+        for (std::size_t at = command.find("{cli}"); at != std::string::npos; at = command.find("{cli}", at))
+            command.replace(at, 5, tool);
+        const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
+        const std::string full = "{ " + command + "; } >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+        const int status = std::system(full.c_str());
+        outcome result;
+        result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = slurp(out);
+        result.err = slurp(err);
+        return result;
+    }
+
+    outcome run(const std::string& arguments) { return shell("{cli} " + arguments); }
+
+    // The schools folder differs from one checkout or installation to the next.
+    static std::string portable(std::string text)
+    {
+        const std::string& folder = hoopforge::schools_folder();
+        for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+            text.replace(at, folder.size(), "{schools}/");
+        return text;
+    }
+
+    fs::path scratch_;
+};
+
+std::vector<std::string> split_lines(const std::string& text, const std::string& end)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; at < text.size(); at = next + end.size()) {
+        next = text.find(end, at);
+        if (next == std::string::npos)
+            next = text.size();
+        lines.push_back(text.substr(at, next - at));
+    }
+    return lines;
+}
+
+// RFC 4180 fields of one row.
+std::vector<std::string> csv_fields(const std::string& row)
+{
+    std::vector<std::string> values(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"')
+            values.back() += row[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            values.emplace_back();
+        else
+            values.back() += c;
+    }
+    return values;
+}
+
+std::string shown(const hoopforge::prospect& p, const field& f)
+{
+    return f.type == field::kind::whole ? hoopforge::text_int(p.*f.number) : p.*f.string;
+}
+
+} // namespace
+
+TEST_F(cli_test, golden_output_for_seed_42)
+{
+    for (const std::string format : {"csv", "jsonl", "json", "bbgm"}) {
+        SCOPED_TRACE(format);
+        const outcome result = run("--count 5 --seed 42 --season 2027 --format " + format);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const fs::path golden = fs::path(HOOPFORGE_GOLDEN) / ("seed42." + format);
+        if (std::getenv("HOOPFORGE_UPDATE_GOLDEN")) {
+            std::ofstream(golden, std::ios::binary) << portable(result.out);
+            continue;
+        }
+        EXPECT_EQ(portable(result.out), slurp(golden));
+    }
+}
+
+TEST_F(cli_test, a_seed_repeats_byte_for_byte_and_seeds_differ)
+{
+    const outcome once = run("--count 200 --seed 7");
+    const outcome again = run("--count 200 --seed 7");
+    const outcome other = run("--count 200 --seed 8");
+    ASSERT_EQ(once.code, 0);
+    EXPECT_EQ(once.out, again.out);
+    EXPECT_NE(once.out, other.out);
+    EXPECT_EQ(split_lines(once.out, "\r\n").size(), 201u);
+}
+
+TEST_F(cli_test, csv_rows_read_back_into_the_record)
+{
+    const outcome result = run("--count 2000 --seed 3");
+    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.out.substr(result.out.size() - 2), "\r\n");
+    const auto rows = split_lines(result.out, "\r\n");
+    ASSERT_EQ(rows.size(), 2001u);
+    const auto header = csv_fields(rows[0]);
+    ASSERT_EQ(header.size(), std::size(fields));
+    for (std::size_t i = 0; i < header.size(); ++i)
+        EXPECT_EQ(header[i], fields[i].name);
+    EXPECT_EQ(std::count(header.begin(), header.end(), "bonus"), 0);
+
+    hoopforge::pcg_source source(3);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const hoopforge::prospect p = hoopforge::newprospect(source);
+        const auto values = csv_fields(rows[row]);
+        ASSERT_EQ(values.size(), std::size(fields)) << rows[row];
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(values[i], shown(p, fields[i])) << fields[i].name << " in row " << row;
+    }
+}
+
+TEST_F(cli_test, json_lines_read_back_into_the_record)
+{
+    for (const std::string format : {"jsonl", "json"}) {
+        const outcome result = run("--count 1000 --seed 4 --format " + format);
+        ASSERT_EQ(result.code, 0);
+        std::vector<nlohmann::json> objects;
+        if (format == "json") {
+            const auto array = nlohmann::json::parse(result.out);
+            objects.assign(array.begin(), array.end());
+        } else {
+            for (const std::string& line : split_lines(result.out, "\n"))
+                objects.push_back(nlohmann::json::parse(line));
+        }
+        ASSERT_EQ(objects.size(), 1000u);
+        hoopforge::pcg_source source(4);
+        for (const nlohmann::json& object : objects) {
+            const hoopforge::prospect p = hoopforge::newprospect(source);
+            ASSERT_EQ(object.size(), std::size(fields));
+            for (const field& f : fields) {
+                const nlohmann::json& value = object.at(std::string(f.name));
+                if (f.type == field::kind::whole)
+                    ASSERT_EQ(value.get<int>(), p.*f.number) << f.name;
+                else if (f.type == field::kind::figure)
+                    ASSERT_EQ(value.get<double>(), hoopforge::parse_double(p.*f.string)) << f.name;
+                else
+                    ASSERT_EQ(value.get<std::string>(), p.*f.string) << f.name;
+            }
+        }
+    }
+}
+
+TEST_F(cli_test, count_zero_writes_an_empty_class)
+{
+    EXPECT_EQ(run("--count 0").out, split_lines(run("--count 1").out, "\r\n")[0] + "\r\n");
+    EXPECT_EQ(run("--count 0 --format jsonl").out, "");
+    EXPECT_EQ(nlohmann::json::parse(run("--count 0 --format json").out), nlohmann::json::array());
+}
+
+TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
+{
+    const struct {
+        std::string arguments, message;
+    } cases[] = {
+        {"--count -1", "--count must be a whole number"},
+        {"--count abc", "--count must be a whole number"},
+        {"--count 99999999999", "--count must be at most 2147483647"},
+        {"--count 1.5", "--count must be a whole number"},
+        {"--seed -3", "--seed must be a whole number"},
+        {"--seed 18446744073709551616", "--seed must be at most"},
+        {"--format xml", "--format must be csv, jsonl, json or bbgm"},
+        {"--frobnicate", "--frobnicate"},
+        {"--count", "--count"},
+        {"--format bbgm --season 1899", "--season must be from 1900 to 2200"},
+        {"--format bbgm --season 2201", "--season must be at most 2200"},
+        {"--format bbgm --season twenty", "--season must be a whole number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const fs::path target = scratch_ / "class.csv";
+        const outcome result = run("--output \"" + target.string() + "\" " + c.arguments);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_TRUE(fs::is_empty(scratch_ / "stdout"));
+    }
+}
+
+TEST_F(cli_test, help_and_version)
+{
+    const outcome help = run("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--count"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const outcome version = run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, "hoopforge-cli " HOOPFORGE_VERSION "\n");
+}
+
+TEST_F(cli_test, a_full_disk_is_a_failure)
+{
+    const outcome result = shell("{cli} --count 5000 >/dev/full");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+
+    // A device given as the output is written in place, never replaced.
+    const outcome device = run("--count 5000 --output /dev/full");
+    EXPECT_EQ(device.code, 1);
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
+{
+    const fs::path target = scratch_ / "class.csv";
+    const outcome written = shell("umask 022; {cli} --count 300 --seed 9 --output \"" + target.string() + "\"");
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u); // under the shell's umask 022
+
+    // A file size limit makes the write fail part way: the old file stays as it was.
+    const outcome failed = shell("umask 022; ulimit -f 64; trap '' XFSZ; {cli} --count 100000 --output \"" + target.string() + "\"");
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
+    EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch_))
+        ++entries;
+    EXPECT_EQ(entries, 3u); // class.csv, stdout and stderr: no temporary left behind
+
+    const outcome nowhere = run("--count 3 --output \"" + (scratch_ / "no/such/folder.csv").string() + "\"");
+    EXPECT_EQ(nowhere.code, 1);
+    EXPECT_NE(nowhere.err.find("No such file or directory"), std::string::npos) << nowhere.err;
+}
+
+TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
+{
+    // Without stopping at the closed pipe this would run for minutes.
+    const outcome result = shell("{cli} --count 2000000000 | head -1");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("feet,inches,", 0), 0u);
+}
