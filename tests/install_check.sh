@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks that the installed tools
+# find every logo beside themselves.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+schools=$prefix/share/hoopforge/schools
+for installed in bin/hoopforge bin/hoopforge-cli share/applications/hoopforge.desktop \
+    share/icons/hicolor/256x256/apps/hoopforge.png; do
+    [ -e "$prefix/$installed" ] || { echo "missing $installed"; exit 1; }
+done
+count=$(find "$schools" -name '*.gif' | wc -l)
+[ "$count" -eq 89 ] || { echo "$count logos installed, not 89"; exit 1; }
+for logo in "$schools"/*.gif; do
+    [ "$(head -c 4 "$logo")" = GIF8 ] || { echo "$logo is not a GIF"; exit 1; }
+done
+
+# Every logo path the installed tool writes lies in the installed folder and exists.
+"$prefix/bin/hoopforge-cli" --count 30000 --seed 1 | tail -n +2 | tr -d '\r' | awk -F, '{ print $NF }' | sort -u >"$prefix/logos"
+distinct=$(wc -l <"$prefix/logos")
+[ "$distinct" -eq 89 ] || { echo "the tool named $distinct logos, not 89"; exit 1; }
+while read -r logo; do
+    case $logo in
+        "$schools"/*) ;;
+        *) echo "$logo lies outside $schools"; exit 1 ;;
+    esac
+    [ -f "$logo" ] || { echo "$logo does not exist"; exit 1; }
+done <"$prefix/logos"
+echo "installed layout complete: 89 logos"
