@@ -1,34 +1,8 @@
 #include "numeric.h"
 
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace hoopforge {
-
-double floor(double x)
-{
-    return std::floor(x);
-}
-
-std::int16_t round16(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    // Explicit ties-to-even, independent of the floating-point rounding mode.
-    const double below = std::floor(x);
-    const double fraction = x - below;
-    double nearest = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
-        nearest += 1.0;
-    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
-    constexpr double highest = std::numeric_limits<std::int16_t>::max();
-    if (nearest < lowest)
-        return std::numeric_limits<std::int16_t>::min();
-    if (nearest > highest)
-        return std::numeric_limits<std::int16_t>::max();
-    return static_cast<std::int16_t>(nearest);
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,11 +9,27 @@ namespace hoopforge {
 
 // The greatest integer not above x, kept as a double so that a quotient formed
 // from it stays a double-precision quotient.
-double floor(double x);
+inline double floor(double x)
+{
+    return std::floor(x);
+}
 
 // Nearest 16-bit integer, ties to the even neighbour (0.5 -> 0, 1.5 -> 2).
 // Values outside the 16-bit range saturate; NaN gives 0.
-std::int16_t round16(double x);
+inline std::int16_t round16(double x)
+{
+    if (!(x > -32768.5)) // also NaN
+        return x < 0 ? -32768 : 0;
+    if (x >= 32767.5)
+        return 32767;
+    // Explicit ties-to-even, independent of the floating-point rounding mode.
+    const double below = std::floor(x);
+    const double fraction = x - below;
+    auto nearest = static_cast<std::int32_t>(below);
+    if (fraction > 0.5 || (fraction == 0.5 && (nearest & 1) != 0))
+        ++nearest;
+    return static_cast<std::int16_t>(nearest);
+}
 
 // Decimal digits with a leading minus for negatives, no grouping.
 std::string text_int(std::int32_t n);

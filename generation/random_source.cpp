@@ -3,18 +3,15 @@
 #include <chrono>
 #include <utility>
 
-#include "numeric.h"
 
 namespace hoopforge {
 
-std::int16_t random_source::draw(std::int16_t n)
-{
-    return round16(floor(static_cast<double>(next()) * n));
-}
-
 pcg_source::pcg_source(std::uint64_t seed) : engine_(seed, stream) {}
 
-pcg_source::pcg_source(clock readings) : engine_(readings(), stream), clock_(std::move(readings)) {}
+pcg_source::pcg_source(clock readings) : clock_(std::move(readings)), last_reading_(clock_())
+{
+    engine_.seed(last_reading_, stream);
+}
 
 std::uint64_t pcg_source::steady_reading()
 {
@@ -24,8 +21,14 @@ std::uint64_t pcg_source::steady_reading()
 
 void pcg_source::reseed()
 {
-    if (clock_)
-        engine_.advance(clock_());
+    if (!clock_)
+        return;
+    // Advancing by the full reading would cost a step per bit of it; the time
+    // since the last reading costs a few, and a clock that stands still
+    // advances nothing, so the draws still run on without repeating.
+    const std::uint64_t reading = clock_();
+    engine_.advance(reading - last_reading_);
+    last_reading_ = reading;
 }
 
 float pcg_source::next()

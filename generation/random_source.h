@@ -20,13 +20,15 @@ public:
     // A uniform value u with 0 <= u < 1.
     virtual float next() = 0;
 
-    // floor(u * n) for a fresh u: 0 ... n-1, each equally likely.
-    std::int16_t draw(std::int16_t n);
+    // floor(u * n) for a fresh u: 0 ... n-1, each equally likely. u has 24
+    // bits, so u * n is exact and always below n.
+    std::int16_t draw(std::int16_t n) { return static_cast<std::int16_t>(static_cast<double>(next()) * n); }
 };
 
 // PCG32 (XSH-RR 64/32). Made from a seed it is reproducible and its reseed()
-// folds nothing; made from a clock it starts from a reading and advances the
-// stream by a fresh reading at every reseed().
+// folds nothing; made from a clock it starts from a reading and, at every
+// reseed(), advances the stream by the time passed since the last reading, so
+// the position in the stream depends on every reading.
 class pcg_source final : public random_source {
 public:
     using clock = std::function<std::uint64_t()>;
@@ -48,6 +50,7 @@ public:
 private:
     pcg32 engine_;
     clock clock_;
+    std::uint64_t last_reading_ = 0;
 };
 
 } // namespace hoopforge

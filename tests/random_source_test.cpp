@@ -71,10 +71,17 @@ TEST(random_source_test, reseeds_within_one_clock_reading_still_differ)
     }
 }
 
-TEST(random_source_test, reseed_moves_the_clock_seeded_stream)
+TEST(random_source_test, reseed_folds_the_time_passed)
 {
-    pcg_source plain([] { return std::uint64_t{99}; });
-    pcg_source reseeded([] { return std::uint64_t{99}; });
+    // Two sources on the same clock readings; only one of them reseeds.
+    std::uint64_t now = 1000;
+    pcg_source plain([&] { return now; });
+    pcg_source reseeded([&] { return now; });
+    now += 137;
     reseeded.reseed();
     EXPECT_NE(plain.next(), reseeded.next());
+    // Both now see the same reading; a reseed at an unchanged reading moves nothing.
+    pcg_source still([] { return std::uint64_t{5}; }), other([] { return std::uint64_t{5}; });
+    still.reseed();
+    EXPECT_EQ(still.next(), other.next());
 }

@@ -1,0 +1,108 @@
+#include <benchmark/benchmark.h>
+
+#include "counting_source.h"
+#include "numeric.h"
+#include "prospect.h"
+#include "random_source.h"
+
+using namespace hoopforge;
+
+namespace {
+
+// Per prospect, on average: draws and reseeds, counted over a long seeded run.
+struct workload {
+    double draws = 0;
+    double reseeds = 0;
+};
+
+workload measure()
+{
+    pcg_source seeded(1);
+    counting_source counter(seeded);
+    constexpr int prospects = 100'000;
+    for (int i = 0; i < prospects; ++i)
+        benchmark::DoNotOptimize(newprospect(counter));
+    return {static_cast<double>(counter.draws) / prospects, static_cast<double>(counter.reseeds) / prospects};
+}
+
+const workload& per_prospect()
+{
+    static const workload w = measure();
+    return w;
+}
+
+// Every prospect forms 11 per-game texts (4 provisional, 3 single, 4 double)
+// and reads 4 of them back.
+void text_floor(double seed_value)
+{
+    for (int i = 0; i < 7; ++i)
+        benchmark::DoNotOptimize(text_single(seed_value + i / 10.0));
+    for (int i = 0; i < 4; ++i) {
+        const std::string shown = text_double(seed_value / (27 + i));
+        benchmark::DoNotOptimize(parse_double(shown));
+    }
+}
+
+void newprospect_seeded(benchmark::State& state)
+{
+    pcg_source source(42);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(newprospect(source));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(newprospect_seeded);
+
+// The same draws and number texts with no generation around them.
+void floor_seeded(benchmark::State& state)
+{
+    pcg_source source(42);
+    const auto draws = static_cast<int>(per_prospect().draws + 0.5);
+    for (auto _ : state) {
+        float sum = 0;
+        for (int i = 0; i < draws; ++i)
+            sum += source.next();
+        text_floor(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["draws"] = per_prospect().draws;
+}
+BENCHMARK(floor_seeded);
+
+void newprospect_clock_seeded(benchmark::State& state)
+{
+    pcg_source source(pcg_source::steady_reading);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(newprospect(source));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(newprospect_clock_seeded);
+
+// The seeded floor plus as many clock readings folded in as reseeds.
+void floor_clock_seeded(benchmark::State& state)
+{
+    pcg_source source(pcg_source::steady_reading);
+    const auto draws = static_cast<int>(per_prospect().draws + 0.5);
+    const auto reseeds = static_cast<int>(per_prospect().reseeds + 0.5);
+    for (auto _ : state) {
+        for (int i = 0; i < reseeds; ++i)
+            source.reseed();
+        float sum = 0;
+        for (int i = 0; i < draws; ++i)
+            sum += source.next();
+        text_floor(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["reseeds"] = per_prospect().reseeds;
+}
+BENCHMARK(floor_clock_seeded);
+
+void clock_reading(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pcg_source::steady_reading());
+}
+BENCHMARK(clock_reading);
+
+} // namespace
+
+BENCHMARK_MAIN();
