@@ -31,16 +31,14 @@ const workload& per_prospect()
     return w;
 }
 
-// Every prospect forms 11 per-game texts (4 provisional, 3 single, 4 double)
-// and reads 4 of them back.
+// Every prospect forms seven per-game texts: three of the single kind, four of
+// the double kind.
 void text_floor(double seed_value)
 {
-    for (int i = 0; i < 7; ++i)
-        benchmark::DoNotOptimize(text_single(seed_value + i / 10.0));
-    for (int i = 0; i < 4; ++i) {
-        const std::string shown = text_double(seed_value / (27 + i));
-        benchmark::DoNotOptimize(parse_double(shown));
-    }
+    for (int i = 0; i < 3; ++i)
+        benchmark::DoNotOptimize(text_single(seed_value / (27 + i)));
+    for (int i = 0; i < 4; ++i)
+        benchmark::DoNotOptimize(text_double(seed_value / (17 + i)));
 }
 
 void newprospect_seeded(benchmark::State& state)

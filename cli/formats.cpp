@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,8 @@ public:
                 line_ += ',';
             if (f.type == field::kind::whole)
                 append_whole(line_, p.*f.number);
+            else if (f.type == field::kind::figure)
+                line_ += p.*f.string; // digits and a point: never quoted
             else
                 append_text(p.*f.string);
         }
@@ -57,7 +60,10 @@ public:
 private:
     void append_text(const std::string& text)
     {
-        if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+            return c == ',' || c == '"' || c == '\r' || c == '\n';
+        });
+        if (plain) {
             line_ += text;
             return;
         }

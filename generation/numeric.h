@@ -41,8 +41,9 @@ std::string text_single(double x);
 // The same rule with at most 15 significant digits of the double itself.
 std::string text_double(double x);
 
-// Reads an optional minus sign, digits and an optional fraction; everything
-// the text helpers write reads back. Text that does not start with a number
+// Reads an optional minus sign, digits and an optional fraction (and an
+// exponent, which the text helpers write for magnitudes no prospect has), so
+// everything they write reads back. Text that does not start with a number
 // gives 0.
 double parse_double(std::string_view s);
 

@@ -1,3 +1,5 @@
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +30,23 @@ std::int16_t assist_rating(const prospect& p, random_source& source)
     return rating;
 }
 
+// The per-game figure a run starts from counts as the number its text
+// carries. Runs only meet ratings from -10 to 149, so each of those texts is
+// formed and read back once, not four times a prospect.
+double provisional_figure(std::int16_t rating)
+{
+    constexpr int lowest = -10, highest = 149;
+    static const auto figures = [] {
+        std::array<double, highest - lowest + 1> table{};
+        for (int r = lowest; r <= highest; ++r)
+            table[static_cast<std::size_t>(r - lowest)] = parse_double(text_single(r / 10.0));
+        return table;
+    }();
+    if (rating >= lowest && rating <= highest)
+        return figures[static_cast<std::size_t>(rating - lowest)];
+    return parse_double(text_single(rating / 10.0));
+}
+
 // One run of the routine shared by assists, steals, blocks and turnovers:
 // returns the run's season total. `rating` comes in as the run's per-game
 // rating x 10 and leaves as the offset drawn here, which rates the next run.
@@ -37,11 +56,10 @@ std::int16_t season_total(const prospect& p, random_source& source, std::int16_t
         source.reseed();
         rating = source.draw(15) - 7;
     }
-    // The per-game figure counts as the text it shows.
-    const std::string provisional = text_single(rating / 10.0);
+    const double provisional = provisional_figure(rating);
     source.reseed();
     rating = source.draw(20) - 10;
-    std::int16_t roll = round16(parse_double(provisional) * p.games + rating);
+    std::int16_t roll = round16(provisional * p.games + rating);
     if (p.feet == 6)
         roll = round16(roll - (4 * p.inches / 10.0) * p.games);
     if (p.feet == 7)

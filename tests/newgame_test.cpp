@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "college_table.h"
+#include "name_tables.h"
 #include "newgame.h"
 #include "numeric.h"
 #include "prospect.h"
@@ -325,6 +327,43 @@ private slots:
         QCOMPARE(box("nametxt")->text(), text(p.first) + " " + text(p.last));
         QCOMPARE(box("topgtxt")->text(), text(p.topg));
         QVERIFY(window_->isVisible());
+    }
+
+    void queued_presses_leave_one_whole_prospect()
+    {
+        // A thousand clicks queued before the event loop sees any of them.
+        const QPoint centre = command()->rect().center();
+        for (int i = 0; i < 1000; ++i) {
+            QCoreApplication::postEvent(command(), new QMouseEvent(QEvent::MouseButtonPress, centre,
+                command()->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(command(), new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                command()->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();
+
+        // Every press ran to its end: the boxes hold the thousandth prospect.
+        hoopforge::pcg_source same(42);
+        prospect last;
+        for (int i = 0; i < 1000; ++i)
+            last = hoopforge::newprospect(same);
+        QCOMPARE(box("nametxt")->text(), text(last.first) + " " + text(last.last));
+        QCOMPARE(box("collegetxt")->text(), text(last.college));
+
+        // And the 30 texts agree with each other.
+        const auto number = [&](const char* name) { return box(name)->text().toInt(); };
+        const int games = number("gamestxt");
+        QCOMPARE(number("pointstxt"), number("made2txt") + number("made3txt") + 2 * number("madetxt"));
+        const auto per_game = [&](const char* total) { return static_cast<double>(number(total)) / games; };
+        QCOMPARE(box("ppgtxt")->text(), text(hoopforge::text_single(per_game("pointstxt"))));
+        QCOMPARE(box("rpgtxt")->text(), text(hoopforge::text_single(per_game("reboundstxt"))));
+        QCOMPARE(box("apgtxt")->text(), text(hoopforge::text_double(per_game("assiststxt"))));
+        QCOMPARE(box("spgtxt")->text(), text(hoopforge::text_double(per_game("stealstxt"))));
+        QCOMPARE(box("bpgtxt")->text(), text(hoopforge::text_double(per_game("blockstxt"))));
+        QCOMPARE(box("topgtxt")->text(), text(hoopforge::text_double(per_game("turnoverstxt"))));
+        const QStringList name = box("nametxt")->text().split(' ');
+        QVERIFY(std::find(std::begin(hoopforge::firstnames), std::end(hoopforge::firstnames),
+                    name.first().toStdString()) != std::end(hoopforge::firstnames));
+        QVERIFY(!picture()->pixmap().isNull());
     }
 
     void an_empty_logo_leaves_the_picture_blank()

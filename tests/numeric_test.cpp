@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -72,6 +73,21 @@ TEST(numeric_test, parse_double_reads_back_what_the_texts_write)
     EXPECT_EQ(parse_double("-0.7"), -0.7);
     EXPECT_EQ(parse_double("0"), 0.0);
     EXPECT_EQ(parse_double("33.3333333333333"), 33.3333333333333);
+    // Far outside any prospect's figures the texts take an exponent; it still reads back.
+    EXPECT_EQ(text_double(3.61203949413383e-66), "3.61203949413383e-66");
+    EXPECT_EQ(parse_double(text_double(3.61203949413383e-66)), 3.61203949413383e-66);
+    EXPECT_EQ(text_single(1e20), "1e+20");
+    // Beyond a double's range: the nearest double, as the C library reads it.
+    EXPECT_EQ(text_double(-1.7976931348623157e308), "-1.79769313486232e+308");
+    EXPECT_EQ(parse_double("-1.79769313486232e+308"), -HUGE_VAL);
+    EXPECT_EQ(parse_double("2e99999999999999999999"), HUGE_VAL);
+    EXPECT_EQ(parse_double("1e-400"), 0.0);
+    EXPECT_EQ(parse_double("-0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000001"),
+        0.0);
+    EXPECT_EQ(parse_double("1e+20"), 1e20);
     // Every provisional per-game rating reads back as the tenths it stands for.
     for (int tenths = -70; tenths <= 149; ++tenths)
         EXPECT_EQ(parse_double(text_single(tenths / 10.0)), tenths / 10.0) << tenths;
