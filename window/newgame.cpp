@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDateTime>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -231,10 +233,21 @@ void newgame::settext(QLineEdit* box, const QString& text)
     box->setText(text);
     box->setCursorPosition(0);
     // A box too narrow for its figure shows the whole figure on hover.
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
-    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > textroom(box) ? text : QString());
+}
+
+int newgame::textroom(QLineEdit* box)
+{
+    // The boxes never change size, so each box's room is worked out once.
+    int& room = rooms_[box];
+    if (room == 0) {
+        box->ensurePolished();
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        // The line edit keeps a further two pixels clear on either side of its text.
+        room = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
+    }
+    return room;
 }
 
 void newgame::showlogo(const QString& path)
@@ -244,20 +257,30 @@ void newgame::showlogo(const QString& path)
         picture_->setToolTip({});
         return;
     }
-    QString why;
-    const QImage image = readlogo(path, why);
-    if (image.isNull()) {
-        picture_->clear();
-        const QString message = tr("Could not show %1: %2").arg(path, why);
-        picture_->setToolTip(message);
-        qWarning("hoopforge: %s", qUtf8Printable(message));
-        return;
-    }
-    // Drawn at twice the box's size so that it stays sharp on high-density screens.
+    // A logo already shown is reused while its file stays the same.
+    const QFileInfo info(path);
     const qreal ratio = devicePixelRatioF();
-    QPixmap logo = QPixmap::fromImage(
-        image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    logo.setDevicePixelRatio(ratio);
+    const QString key = QStringLiteral("hoopforge-logo:%1:%2:%3:%4")
+                            .arg(path)
+                            .arg(info.size())
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(ratio);
+    QPixmap logo;
+    if (!info.isFile() || !QPixmapCache::find(key, &logo)) {
+        QString why;
+        const QImage image = readlogo(path, why);
+        if (image.isNull()) {
+            picture_->clear();
+            const QString message = tr("Could not show %1: %2").arg(path, why);
+            picture_->setToolTip(message);
+            qWarning("hoopforge: %s", qUtf8Printable(message));
+            return;
+        }
+        // Drawn at twice the box's size so that it stays sharp on high-density screens.
+        logo = QPixmap::fromImage(image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, logo);
+    }
     picture_->setPixmap(logo);
     picture_->setToolTip(picture_->accessibleName());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -38,9 +39,11 @@ protected:
 
 private:
     void settext(QLineEdit* box, const QString& text);
+    int textroom(QLineEdit* box);
 
     hoopforge::random_source& source_;
     QList<QLineEdit*> boxes_;
+    QHash<QLineEdit*, int> rooms_;
     QLabel* picture_ = nullptr;
     QPlainTextEdit* report_ = nullptr;
     QPushButton* randomize_ = nullptr;

@@ -1,0 +1,22 @@
+// The program's own start-up, as in window/main.cpp, up to the first paint.
+#include <QApplication>
+#include <QIcon>
+
+#include "first_paint.h"
+#include "newgame.h"
+#include "random_source.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Hoopforge");
+    QApplication::setDesktopFileName("hoopforge");
+    QApplication::setWindowIcon(QIcon(":/hoopforge.png"));
+    hoopforge::pcg_source source(hoopforge::pcg_source::steady_reading);
+    newgame window(source);
+    first_paint watcher;
+    window.installEventFilter(&watcher);
+    window.move(68, 94);
+    window.show();
+    return app.exec();
+}
