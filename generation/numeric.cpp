@@ -52,9 +52,11 @@ double beyond_range(std::string_view number)
         const bool below = !exponent.empty() && exponent.front() == '-';
         if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
             exponent.remove_prefix(1);
+        // Any exponent past a few thousand decides alone; keep the sum below from overflowing.
+        constexpr long long decisive = 1'000'000'000;
         const auto read = std::from_chars(exponent.data(), exponent.data() + exponent.size(), magnitude);
-        if (read.ec == std::errc::result_out_of_range)
-            magnitude = std::numeric_limits<long long>::max() / 2;
+        if (read.ec == std::errc::result_out_of_range || magnitude > decisive)
+            magnitude = decisive;
         if (below)
             magnitude = -magnitude;
     }
