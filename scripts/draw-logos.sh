@@ -133,3 +133,5 @@ convert -size 256x256 xc:none \
     -draw 'line 128,14 128,242' -draw 'line 14,128 242,128' \
     -draw 'path "M 52,40 Q 100,128 52,216"' -draw 'path "M 204,40 Q 156,128 204,216"' \
     window/hoopforge.png
+# The window's own icon needs no more than 64 pixels; the 256-pixel one is for desktops.
+convert window/hoopforge.png -resize 64x64 window/hoopforge-64.png

@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Hoopforge");
     QApplication::setApplicationVersion(HOOPFORGE_VERSION);
     QApplication::setDesktopFileName("hoopforge");
-    QApplication::setWindowIcon(QIcon(":/hoopforge.png"));
+    QApplication::setWindowIcon(QIcon(":/hoopforge-64.png"));
 
     hoopforge::pcg_source source(hoopforge::pcg_source::steady_reading);
     newgame window(source);

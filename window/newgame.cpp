@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -118,11 +120,31 @@ const caption_spec caption_specs[] = {
     {"Label10(14)", "Turnovers", 5760, 4680, 1455, 255},
 };
 
+class thin_frame_style final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget))
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // The face the measures were made for, or one with the same metrics.
 QFont formfont(bool bold)
 {
+    // Only faces that are installed: asking for a missing one first sends the
+    // font system through its whole fallback search at start-up.
+    static const QStringList families = [] {
+        QStringList present;
+        for (const char* family : {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"})
+            if (QFontDatabase::hasFamily(family))
+                present << family;
+        return present;
+    }();
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"});
+    if (!families.isEmpty())
+        font.setFamilies(families);
     font.setPointSizeF(8.25);
     font.setBold(bold);
     return font;
@@ -169,11 +191,13 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
     palette.setColor(QPalette::Window, QColor(255, 192, 192));
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
-    setStyleSheet("QLineEdit { background: rgb(255, 192, 255); color: black; border: 1px solid rgb(122, 122, 122);"
-                  " padding: 0px; selection-background-color: rgb(0, 120, 215); selection-color: white; }"
-                  "QPlainTextEdit#report { background: rgb(255, 255, 192); color: black;"
-                  " border: 1px solid rgb(122, 122, 122); }"
-                  "QLabel#Picture1 { background: white; }");
+    // The boxes keep the style's own look with its thinnest frame, so that a
+    // 25-pixel box still shows three digits whole.
+    auto* thin = new thin_frame_style;
+    thin->setParent(this);
+    QPalette boxcolours = palette;
+    boxcolours.setColor(QPalette::Base, QColor(255, 192, 255));
+    boxcolours.setColor(QPalette::Text, Qt::black);
 
     const QFont boxfont = formfont(false);
     for (const box_spec& spec : box_specs) {
@@ -182,6 +206,8 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
         box->setGeometry(twips_rect(spec.left, spec.top, spec.width, spec.height));
         box->setReadOnly(true);
         box->setFont(boxfont);
+        box->setStyle(thin);
+        box->setPalette(boxcolours);
         box->setAccessibleName(spec.accessible);
         box->setFocusPolicy(Qt::ClickFocus);
         boxes_.append(box);
@@ -191,6 +217,10 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
     report_->setObjectName("report");
     report_->setGeometry(twips_rect(120, 5040, 7815, 1695));
     report_->setReadOnly(true);
+    QPalette reportcolours = palette;
+    reportcolours.setColor(QPalette::Base, QColor(255, 255, 192));
+    reportcolours.setColor(QPalette::Text, Qt::black);
+    report_->setPalette(reportcolours);
     report_->setFocusPolicy(Qt::ClickFocus);
     report_->setAccessibleName(tr("Report"));
 
@@ -206,11 +236,16 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
     picture_->setObjectName("Picture1");
     picture_->setGeometry(twips_rect(120, 120, 1095, 1095));
     picture_->setAlignment(Qt::AlignCenter);
+    picture_->setAutoFillBackground(true);
+    QPalette white = palette;
+    white.setColor(QPalette::Window, Qt::white);
+    picture_->setPalette(white);
     picture_->setAccessibleName(tr("College logo"));
 
     randomize_ = new QPushButton("Randomize", this);
     randomize_->setObjectName("Command2");
     randomize_->setGeometry(twips_rect(3600, 6840, 1335, 735));
+    randomize_->setFont(boxfont);
     randomize_->setDefault(true);
     randomize_->setFocus();
     connect(randomize_, &QPushButton::clicked, this, &newgame::randomize);
