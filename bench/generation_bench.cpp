@@ -68,7 +68,7 @@ BENCHMARK(floor_seeded);
 
 void newprospect_clock_seeded(benchmark::State& state)
 {
-    pcg_source source(pcg_source::steady_reading);
+    pcg_source source(pcg_source::cycle_reading);
     for (auto _ : state)
         benchmark::DoNotOptimize(newprospect(source));
     state.SetItemsProcessed(state.iterations());
@@ -78,7 +78,7 @@ BENCHMARK(newprospect_clock_seeded);
 // The seeded floor plus as many clock readings folded in as reseeds.
 void floor_clock_seeded(benchmark::State& state)
 {
-    pcg_source source(pcg_source::steady_reading);
+    pcg_source source(pcg_source::cycle_reading);
     const auto draws = static_cast<int>(per_prospect().draws + 0.5);
     const auto reseeds = static_cast<int>(per_prospect().reseeds + 0.5);
     for (auto _ : state) {
@@ -94,12 +94,29 @@ void floor_clock_seeded(benchmark::State& state)
 }
 BENCHMARK(floor_clock_seeded);
 
-void clock_reading(benchmark::State& state)
+void steady_reading(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(pcg_source::steady_reading());
 }
-BENCHMARK(clock_reading);
+BENCHMARK(steady_reading);
+
+void cycle_reading(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pcg_source::cycle_reading());
+}
+BENCHMARK(cycle_reading);
+
+// The same generation on the monotonic clock, for comparison.
+void newprospect_steady_seeded(benchmark::State& state)
+{
+    pcg_source source(pcg_source::steady_reading);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(newprospect(source));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(newprospect_steady_seeded);
 
 } // namespace
 

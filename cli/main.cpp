@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
             hoopforge::pcg_source source(*parse.chosen.seed);
             return write_class(parse.chosen, source);
         }
-        hoopforge::pcg_source source(hoopforge::pcg_source::steady_reading);
+        hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
         return write_class(parse.chosen, source);
     } catch (const std::system_error& error) {
         std::cerr << "hoopforge-cli: cannot write " << error.what() << '\n';

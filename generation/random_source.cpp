@@ -19,6 +19,15 @@ std::uint64_t pcg_source::steady_reading()
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
 }
 
+std::uint64_t pcg_source::cycle_reading()
+{
+#if defined(__x86_64__)
+    return __builtin_ia32_rdtsc();
+#else
+    return steady_reading();
+#endif
+}
+
 void pcg_source::reseed()
 {
     if (!clock_)

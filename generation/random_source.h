@@ -41,6 +41,10 @@ public:
     // Nanoseconds of the monotonic clock.
     static std::uint64_t steady_reading();
 
+    // The processor's time-stamp counter where there is one (x86-64), else the
+    // monotonic clock: about a quarter of the cost of a monotonic reading.
+    static std::uint64_t cycle_reading();
+
     void reseed() override;
     float next() override;
 

@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName("hoopforge");
     QApplication::setWindowIcon(QIcon(":/hoopforge-64.png"));
 
-    hoopforge::pcg_source source(hoopforge::pcg_source::steady_reading);
+    hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
     newgame window(source);
     window.move(1020 / newgame::twips_per_pixel, 1410 / newgame::twips_per_pixel);
     window.show();
