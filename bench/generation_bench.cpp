@@ -41,12 +41,17 @@ void text_floor(double seed_value)
         benchmark::DoNotOptimize(text_double(seed_value / (17 + i)));
 }
 
-void newprospect_seeded(benchmark::State& state)
+void generate(benchmark::State& state, pcg_source& source)
 {
-    pcg_source source(42);
     for (auto _ : state)
         benchmark::DoNotOptimize(newprospect(source));
     state.SetItemsProcessed(state.iterations());
+}
+
+void newprospect_seeded(benchmark::State& state)
+{
+    pcg_source source(42);
+    generate(state, source);
 }
 BENCHMARK(newprospect_seeded);
 
@@ -69,9 +74,7 @@ BENCHMARK(floor_seeded);
 void newprospect_clock_seeded(benchmark::State& state)
 {
     pcg_source source(pcg_source::cycle_reading);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(newprospect(source));
-    state.SetItemsProcessed(state.iterations());
+    generate(state, source);
 }
 BENCHMARK(newprospect_clock_seeded);
 
@@ -112,9 +115,7 @@ BENCHMARK(cycle_reading);
 void newprospect_steady_seeded(benchmark::State& state)
 {
     pcg_source source(pcg_source::steady_reading);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(newprospect(source));
-    state.SetItemsProcessed(state.iterations());
+    generate(state, source);
 }
 BENCHMARK(newprospect_steady_seeded);
 
