@@ -22,13 +22,13 @@ inline std::int16_t round16(double x)
         return x < 0 ? -32768 : 0;
     if (x >= 32767.5)
         return 32767;
-    // Explicit ties-to-even, independent of the floating-point rounding mode.
-    const double below = std::floor(x);
-    const double fraction = x - below;
-    auto nearest = static_cast<std::int32_t>(below);
-    if (fraction > 0.5 || (fraction == 0.5 && (nearest & 1) != 0))
-        ++nearest;
-    return static_cast<std::int16_t>(nearest);
+    // Adding and taking away 1.5 x 2^52 leaves no bits below the units, so the
+    // hardware rounds to the nearest whole number, ties to even, without a
+    // branch on the fraction (which a random figure would mispredict half the
+    // time). This holds in the default rounding mode, which nothing here changes,
+    // and only without value-changing optimisations such as -ffast-math.
+    constexpr double shift = 6755399441055744.0;
+    return static_cast<std::int16_t>(x + shift - shift);
 }
 
 // Decimal digits with a leading minus for negatives, no grouping.
