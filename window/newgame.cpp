@@ -46,14 +46,14 @@ QString text(const std::string& s)
     return QString::fromStdString(s);
 }
 
-struct box_spec {
+struct box_row {
     const char* name;
     int left, top, width, height;
     const char* accessible; // the caption that names the box
     QString (*shown)(const prospect&);
 };
 
-const box_spec box_specs[] = {
+const box_row box_rows[] = {
     {"nametxt", 1440, 360, 2295, 285, "Name", [](const prospect& p) { return text(p.first + " " + p.last); }},
     {"collegetxt", 1440, 720, 1815, 285, "College", [](const prospect& p) { return text(p.college); }},
     {"heighttxt", 1440, 1080, 255, 285, "Height, feet", [](const prospect& p) { return whole(p.feet); }},
@@ -86,13 +86,13 @@ const box_spec box_specs[] = {
     {"turnoverstxt", 5160, 4680, 400, 285, "Turnovers", [](const prospect& p) { return whole(p.turnovers); }},
 };
 
-struct caption_spec {
+struct caption_row {
     const char* name;
     const char* text;
     int left, top, width, height;
 };
 
-const caption_spec caption_specs[] = {
+const caption_row caption_rows[] = {
     {"Label1", "Name", 3960, 360, 495, 255},
     {"Label2", "College", 3960, 720, 735, 255},
     {"Label3", "Height", 3000, 1080, 735, 255},
@@ -200,15 +200,15 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
     boxcolours.setColor(QPalette::Text, Qt::black);
 
     const QFont boxfont = formfont(false);
-    for (const box_spec& spec : box_specs) {
+    for (const box_row& row : box_rows) {
         auto* box = new QLineEdit(this);
-        box->setObjectName(spec.name);
-        box->setGeometry(twips_rect(spec.left, spec.top, spec.width, spec.height));
+        box->setObjectName(row.name);
+        box->setGeometry(twips_rect(row.left, row.top, row.width, row.height));
         box->setReadOnly(true);
         box->setFont(boxfont);
         box->setStyle(thin);
         box->setPalette(boxcolours);
-        box->setAccessibleName(spec.accessible);
+        box->setAccessibleName(row.accessible);
         box->setFocusPolicy(Qt::ClickFocus);
         boxes_.append(box);
     }
@@ -225,10 +225,10 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
     report_->setAccessibleName(tr("Report"));
 
     const QFont captionfont = formfont(true);
-    for (const caption_spec& spec : caption_specs) {
-        auto* caption = new QLabel(spec.text, this);
-        caption->setObjectName(spec.name);
-        caption->setGeometry(twips_rect(spec.left, spec.top, spec.width, spec.height));
+    for (const caption_row& row : caption_rows) {
+        auto* caption = new QLabel(row.text, this);
+        caption->setObjectName(row.name);
+        caption->setGeometry(twips_rect(row.left, row.top, row.width, row.height));
         caption->setFont(captionfont);
     }
 
@@ -259,7 +259,7 @@ void newgame::randomize()
 void newgame::display(const prospect& p)
 {
     for (qsizetype i = 0; i < boxes_.size(); ++i)
-        settext(boxes_[i], box_specs[i].shown(p));
+        settext(boxes_[i], box_rows[i].shown(p));
     showlogo(QString::fromStdString(p.logo));
 }
 
