@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# only those that are missing. Uses sudo when not run as root.
+# Installs the Debian packages that building and running need, and with
+# --tests those that only the tests need, only those that are missing.
+# Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -8,9 +9,11 @@ packages=(
     libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
     qt6-base-dev fonts-liberation2
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-jsonschema
-    clang libclang-rt-14-dev
 )
+if [ "${1:-}" = --tests ]; then
+    # The Basketball GM schema check and the libFuzzer target.
+    packages+=(python3 python3-jsonschema clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
