@@ -208,8 +208,7 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(pa
         box->setFont(boxfont);
         box->setStyle(thin);
         box->setPalette(boxcolours);
-        box->setAccessibleName(row.accessible);
-        box->setFocusPolicy(Qt::ClickFocus);
+        box->setAccessibleName(row.accessible); // the boxes take Tab too, so keyboard users can copy
         boxes_.append(box);
     }
 
