@@ -42,7 +42,7 @@ public:
     {
         line_.clear();
         for (const field& f : fields) {
-            if (f.name != fields[0].name)
+            if (&f != &fields[0])
                 line_ += ',';
             if (f.type == field::kind::whole)
                 append_whole(line_, p.*f.number);
@@ -99,7 +99,7 @@ public:
             line_ += written_++ == 0 ? "\n" : ",\n";
         line_ += '{';
         for (const field& f : fields) {
-            if (f.name != fields[0].name)
+            if (&f != &fields[0])
                 line_ += ',';
             line_ += '"';
             line_ += f.name;

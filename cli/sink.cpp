@@ -1,5 +1,6 @@
 #include "sink.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,43 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The temporary file being written, removed if the tool is interrupted, so
+// that an interrupted run leaves nothing behind either.
+char interrupted_temporary[4096];
+
+extern "C" void remove_temporary_and_stop(int signal)
+{
+    if (interrupted_temporary[0] != '\0')
+        ::unlink(interrupted_temporary);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void guard_temporary(const std::string& path)
+{
+    if (path.size() >= sizeof interrupted_temporary)
+        return;
+    std::memcpy(interrupted_temporary, path.c_str(), path.size() + 1);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the tool was started to ignore (nohup, a background job) stays ignored.
+        if (std::signal(signal, remove_temporary_and_stop) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+    }
+}
+
+void release_temporary()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        if (std::signal(signal, SIG_DFL) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+    }
+    interrupted_temporary[0] = '\0';
+}
+
+} // namespace
 
 fd_sink::fd_sink(int fd, std::size_t capacity) : fd_(fd), buffer_(capacity)
 {
@@ -87,6 +125,7 @@ destination::destination(const std::string& path) : path_(path), name_(path.empt
             fd_ = ::mkstemp(temporary_.data());
             if (fd_ < 0)
                 throw std::system_error(errno, std::generic_category(), path);
+            guard_temporary(temporary_);
             // mkstemp makes the file private; give it the permissions a new file would get.
             const mode_t mask = ::umask(0);
             ::umask(mask);
@@ -101,8 +140,10 @@ destination::~destination()
     sink_.reset();
     if (fd_ > 2)
         ::close(fd_);
-    if (!temporary_.empty())
+    if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
+        release_temporary();
+    }
 }
 
 int destination::finish()
@@ -126,6 +167,7 @@ int destination::finish()
         error = errno;
     if (error != 0)
         ::unlink(temporary_.c_str());
+    release_temporary();
     temporary_.clear();
     return error;
 }

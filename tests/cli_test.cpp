@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +280,18 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
     const outcome nowhere = run("--count 3 --output \"" + (scratch_ / "no/such/folder.csv").string() + "\"");
     EXPECT_EQ(nowhere.code, 1);
     EXPECT_NE(nowhere.err.find("No such file or directory"), std::string::npos) << nowhere.err;
+}
+
+TEST_F(cli_test, an_interrupted_run_leaves_no_file)
+{
+    const fs::path target = scratch_ / "class.csv";
+    // Far more prospects than can be written before the signal arrives.
+    const outcome result = shell("{cli} --count 2000000000 --output \"" + target.string()
+        + "\" & tool=$!; sleep 0.3; kill -TERM $tool; wait $tool");
+    EXPECT_EQ(result.code, 128 + SIGTERM);
+    EXPECT_FALSE(fs::exists(target));
+    for (const auto& entry : fs::directory_iterator(scratch_))
+        EXPECT_EQ(entry.path().filename().string().rfind("class.csv", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
