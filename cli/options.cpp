@@ -46,7 +46,7 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
     app.add_option("--format", format_text,
            "csv (RFC 4180), jsonl (one object a line), json (one array) or bbgm (a Basketball GM draft class)")
         ->option_text("csv|jsonl|json|bbgm [csv]");
-    app.add_option("--output", chosen.output, "Write to FILE, which appears complete or not at all, instead of standard output")
+    const CLI::Option* output = app.add_option("--output", chosen.output, "Write to FILE, which appears complete or not at all, instead of standard output")
         ->option_text("FILE");
     app.add_option("--season", season_text, "Draft year of the bbgm format, 1900 to 2200 [this year]")->option_text("YEAR");
 
@@ -65,6 +65,8 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
             chosen.output_format = found->second;
         else if (problem.empty())
             problem = "--format must be csv, jsonl, json or bbgm, not '" + format_text + "'";
+        if (problem.empty() && output->count() > 0 && chosen.output.empty())
+            problem = "--output needs a file name";
         if (problem.empty() && !season_text.empty()) {
             std::int64_t season = 0;
             problem = read_whole(season_text, season, std::int64_t{2200}, "--season");

@@ -233,6 +233,14 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
     }
 }
 
+TEST_F(cli_test, an_empty_output_name_is_a_usage_error)
+{
+    const outcome result = run("--output ''");
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--output needs a file name"), std::string::npos) << result.err;
+}
+
 TEST_F(cli_test, help_and_version)
 {
     const outcome help = run("--help");
