@@ -6,7 +6,10 @@
 // can make exactly as many.
 class counting_source final : public hoopforge::random_source {
 public:
-    explicit counting_source(hoopforge::random_source& inner) : inner_(inner) {}
+    explicit counting_source(hoopforge::random_source& inner)
+        : inner_(inner)
+    {
+    }
     void reseed() override
     {
         ++reseeds;

@@ -63,7 +63,8 @@ void press_percentiles(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             command->click();
             window.repaint();
-            milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
     }
     std::sort(milliseconds.begin(), milliseconds.end());

@@ -20,7 +20,10 @@ std::string_view birthplace(std::string_view college)
 
 class bbgm_writer final : public record_writer {
 public:
-    explicit bbgm_writer(int season) : season_(season) {}
+    explicit bbgm_writer(int season)
+        : season_(season)
+    {
+    }
 
     void begin(std::ostream& out) override
     {

@@ -55,14 +55,13 @@ public:
         out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
 
-    void end(std::ostream&) override {}
+    void end(std::ostream&) override { }
 
 private:
     void append_text(const std::string& text)
     {
-        const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-            return c == ',' || c == '"' || c == '\r' || c == '\n';
-        });
+        const bool plain = std::none_of(
+            text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
         if (plain) {
             line_ += text;
             return;
@@ -84,7 +83,10 @@ private:
 // by the JSON library, once per distinct text.
 class json_objects final : public record_writer {
 public:
-    explicit json_objects(bool array) : array_(array) {}
+    explicit json_objects(bool array)
+        : array_(array)
+    {
+    }
 
     void begin(std::ostream& out) override
     {
@@ -128,7 +130,10 @@ private:
     {
         auto found = escapes_.find(text);
         if (found == escapes_.end())
-            found = escapes_.emplace(text, nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)).first;
+            found = escapes_
+                        .emplace(
+                            text, nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                        .first;
         return found->second;
     }
 

@@ -17,7 +17,8 @@ std::string read_whole(const std::string& text, number& value, number highest, c
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || result.ec == std::errc::invalid_argument || result.ptr != text.data() + text.size()
         || text.front() == '-' || text.front() == '+')
-        return std::string(what) + " must be a whole number from 0 to " + std::to_string(highest) + ", not '" + text + "'";
+        return std::string(what) + " must be a whole number from 0 to " + std::to_string(highest) + ", not '" + text
+            + "'";
     if (result.ec == std::errc::result_out_of_range || value > highest)
         return std::string(what) + " must be at most " + std::to_string(highest) + ", not " + text;
     return {};
@@ -31,7 +32,7 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
     options& chosen = result.chosen;
     chosen.season = current_year;
 
-    CLI::App app{"Writes whole draft classes of invented college basketball prospects.", "hoopforge-cli"};
+    CLI::App app {"Writes whole draft classes of invented college basketball prospects.", "hoopforge-cli"};
     app.set_version_flag("--version", std::string("hoopforge-cli ") + HOOPFORGE_VERSION);
     app.get_formatter()->column_width(28);
 
@@ -46,21 +47,24 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
     app.add_option("--format", format_text,
            "csv (RFC 4180), jsonl (one object a line), json (one array) or bbgm (a Basketball GM draft class)")
         ->option_text("csv|jsonl|json|bbgm [csv]");
-    const CLI::Option* output = app.add_option("--output", chosen.output, "Write to FILE, which appears complete or not at all, instead of standard output")
-        ->option_text("FILE");
-    app.add_option("--season", season_text, "Draft year of the bbgm format, 1900 to 2200 [this year]")->option_text("YEAR");
+    const CLI::Option* output
+        = app.add_option("--output", chosen.output,
+                 "Write to FILE, which appears complete or not at all, instead of standard output")
+              ->option_text("FILE");
+    app.add_option("--season", season_text, "Draft year of the bbgm format, 1900 to 2200 [this year]")
+        ->option_text("YEAR");
 
     std::string problem;
     try {
         app.parse(argc, argv);
-        problem = read_whole(count_text, chosen.count, std::int64_t{2147483647}, "--count");
+        problem = read_whole(count_text, chosen.count, std::int64_t {2147483647}, "--count");
         if (problem.empty() && !seed_text.empty()) {
             std::uint64_t seed = 0;
             problem = read_whole(seed_text, seed, UINT64_MAX, "--seed");
             chosen.seed = seed;
         }
-        const std::map<std::string, format, std::less<>> formats = {
-            {"csv", format::csv}, {"jsonl", format::jsonl}, {"json", format::json}, {"bbgm", format::bbgm}};
+        const std::map<std::string, format, std::less<>> formats
+            = {{"csv", format::csv}, {"jsonl", format::jsonl}, {"json", format::json}, {"bbgm", format::bbgm}};
         if (const auto found = formats.find(format_text); found != formats.end())
             chosen.output_format = found->second;
         else if (problem.empty())
@@ -69,7 +73,7 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
             problem = "--output needs a file name";
         if (problem.empty() && !season_text.empty()) {
             std::int64_t season = 0;
-            problem = read_whole(season_text, season, std::int64_t{2200}, "--season");
+            problem = read_whole(season_text, season, std::int64_t {2200}, "--season");
             if (problem.empty() && season < 1900)
                 problem = "--season must be from 1900 to 2200, not " + season_text;
             chosen.season = static_cast<int>(season);

@@ -46,7 +46,7 @@ bbgm_ratings rate(const rating_figures& f)
 {
     const double tall = f.height - 79;
     const double heavy = f.weight - 220 - 4 * tall; // weight for height
-    bbgm_ratings r{};
+    bbgm_ratings r {};
     r.hgt = height_rating(f.height);
     r.stre = clamped(47 + 1.1 * heavy);
     r.spd = clamped(50 - 1.6 * tall + 12 * (f.spg - 1.3));

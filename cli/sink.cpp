@@ -47,7 +47,9 @@ void release_temporary()
 
 } // namespace
 
-fd_sink::fd_sink(int fd, std::size_t capacity) : fd_(fd), buffer_(capacity)
+fd_sink::fd_sink(int fd, std::size_t capacity)
+    : fd_(fd)
+    , buffer_(capacity)
 {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
@@ -106,7 +108,9 @@ int fd_sink::sync()
     return drain() ? 0 : -1;
 }
 
-destination::destination(const std::string& path) : path_(path), name_(path.empty() ? "standard output" : path)
+destination::destination(const std::string& path)
+    : path_(path)
+    , name_(path.empty() ? "standard output" : path)
 {
     if (!path.empty()) {
         // Resolve links so that the file they point at is what gets replaced.
@@ -114,7 +118,7 @@ destination::destination(const std::string& path) : path_(path), name_(path.empt
             path_ = real;
             std::free(real);
         }
-        struct stat status {};
+        struct stat status { };
         if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
             // A device, pipe or the like is written in place, never replaced.
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);

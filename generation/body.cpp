@@ -16,7 +16,12 @@ struct class_row {
 
 // Indexed by age - 18.
 constexpr class_row class_table[] = {
-    {"High School", 25}, {"Freshman", 0}, {"Sophomore", 1}, {"Junior", 2}, {"Senior", 3}, {"Senior", 4},
+    {"High School", 25},
+    {"Freshman", 0},
+    {"Sophomore", 1},
+    {"Junior", 2},
+    {"Senior", 3},
+    {"Senior", 4},
 };
 
 } // namespace

@@ -8,8 +8,7 @@ namespace hoopforge {
 
 namespace {
 
-template <typename number>
-std::string general_text(number x, int digits)
+template <typename number> std::string general_text(number x, int digits)
 {
     if (x == 0)
         x = 0; // no "-0"
@@ -45,7 +44,8 @@ double beyond_range(std::string_view number)
 {
     const bool negative = number.front() == '-';
     const std::size_t e = number.find_first_of("eE");
-    std::string_view mantissa = number.substr(negative ? 1 : 0, e == std::string_view::npos ? e : e - (negative ? 1 : 0));
+    std::string_view mantissa
+        = number.substr(negative ? 1 : 0, e == std::string_view::npos ? e : e - (negative ? 1 : 0));
     long long magnitude = 0; // decimal exponent of the leading digit, give or take one
     if (e != std::string_view::npos) {
         std::string_view exponent = number.substr(e + 1);
@@ -75,7 +75,7 @@ double parse_double(std::string_view s)
     const auto result = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
         return beyond_range(std::string_view(s.data(), static_cast<std::size_t>(result.ptr - s.data())));
-    if (result.ec != std::errc{})
+    if (result.ec != std::errc {})
         return 0;
     return value;
 }

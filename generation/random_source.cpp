@@ -3,12 +3,16 @@
 #include <chrono>
 #include <utility>
 
-
 namespace hoopforge {
 
-pcg_source::pcg_source(std::uint64_t seed) : engine_(seed, stream) {}
+pcg_source::pcg_source(std::uint64_t seed)
+    : engine_(seed, stream)
+{
+}
 
-pcg_source::pcg_source(clock readings) : clock_(std::move(readings)), last_reading_(clock_())
+pcg_source::pcg_source(clock readings)
+    : clock_(std::move(readings))
+    , last_reading_(clock_())
 {
     engine_.seed(last_reading_, stream);
 }

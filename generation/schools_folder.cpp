@@ -20,8 +20,8 @@ std::string find_schools_folder()
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         executable = std::filesystem::current_path(error) / "hoopforge";
-    const std::filesystem::path folder =
-        (executable.parent_path() / HOOPFORGE_SCHOOLS_FROM_BINDIR).lexically_normal() / "";
+    const std::filesystem::path folder
+        = (executable.parent_path() / HOOPFORGE_SCHOOLS_FROM_BINDIR).lexically_normal() / "";
     return folder.string();
 #endif
 }

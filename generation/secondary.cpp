@@ -37,7 +37,7 @@ double provisional_figure(std::int16_t rating)
 {
     constexpr int lowest = -10, highest = 149;
     static const auto figures = [] {
-        std::array<double, highest - lowest + 1> table{};
+        std::array<double, highest - lowest + 1> table {};
         for (int r = lowest; r <= highest; ++r)
             table[static_cast<std::size_t>(r - lowest)] = parse_double(text_single(r / 10.0));
         return table;
@@ -98,15 +98,15 @@ void secondary(prospect& p, random_source& source)
     const int b = p.age == 18 ? 10 : p.bonus;
 
     third = round16(season_total(p, source, rating) / 3.0);
-    p.blocks = at_least_zero(p.feet == 5   ? third - 5
-                             : p.feet == 6 ? third + 12 + p.inches * (b + 2)
-                                           : third + 7 * (b + 8));
+    p.blocks = at_least_zero(p.feet == 5 ? third - 5
+            : p.feet == 6                ? third + 12 + p.inches * (b + 2)
+                                         : third + 7 * (b + 8));
     p.bpg = per_game(p.blocks, p.games);
 
     third = round16(season_total(p, source, rating) / 3.0);
-    p.turnovers = at_least_zero(p.feet == 5   ? third
-                                : p.feet == 6 ? third + 6 + p.inches * (b + 2)
-                                              : third + 7 * (b + 3));
+    p.turnovers = at_least_zero(p.feet == 5 ? third
+            : p.feet == 6                   ? third + 6 + p.inches * (b + 2)
+                                            : third + 7 * (b + 3));
     p.topg = per_game(p.turnovers, p.games);
 }
 

@@ -32,24 +32,24 @@ void field_goals(prospect& p, random_source& source)
     p.percent1 = round16(static_cast<double>(p.made) / p.att * 100);
 }
 
-// 3-point attempts per game, by the selector's band and the prospect's height.
+// 3-point attempts per game x 10 are floor(u x spread + offset - inches), with
+// spread and offset by the selector's band and the prospect's height.
+struct rate_formula {
+    double spread, offset;
+};
+
+constexpr rate_formula rate_formulas[3][3] = {
+    //  5 feet      6 feet      7 feet
+    {{45, 20}, {75, 20}, {3, 5}}, // selector 95 and up
+    {{40, 10}, {45, 10}, {1, 3}}, // 10 to 94
+    {{5, 5}, {5, 0}, {1, 1}},     // 0 to 9
+};
+
 std::int16_t three_point_rate(const prospect& p, std::int16_t roll, double u)
 {
-    const int inches = p.inches;
-    double tenths = 0;
-    if (roll >= 95)
-        tenths = p.feet == 6 ? floor(u * 75 + 20 - inches)
-               : p.feet == 7 ? floor(u * 3 + 5 - inches)
-                             : floor(u * 45 + 20 - inches);
-    else if (roll >= 10)
-        tenths = p.feet == 6 ? floor(u * 45 + 10 - inches)
-               : p.feet == 7 ? floor(u * 1 + 3 - inches)
-                             : floor(u * 40 + 10 - inches);
-    else
-        tenths = p.feet == 6 ? floor(u * 5 - inches)
-               : p.feet == 7 ? floor(u * 1 + 1 - inches)
-                             : floor(u * 5 + 5 - inches);
-    const std::int16_t rate = round16(tenths / 10);
+    const int band = roll >= 95 ? 0 : roll >= 10 ? 1 : 2;
+    const rate_formula& formula = rate_formulas[band][p.feet - 5];
+    const std::int16_t rate = round16(floor(u * formula.spread + formula.offset - p.inches) / 10);
     return rate < 0 ? 0 : rate;
 }
 

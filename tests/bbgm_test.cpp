@@ -18,8 +18,8 @@ std::array<int, 15> as_array(const bbgm_ratings& r)
     return {r.hgt, r.stre, r.spd, r.jmp, r.endu, r.ins, r.dnk, r.ft, r.fg, r.tp, r.oiq, r.diq, r.drb, r.pss, r.reb};
 }
 
-const char* const rating_names[] = {
-    "hgt", "stre", "spd", "jmp", "endu", "ins", "dnk", "ft", "fg", "tp", "oiq", "diq", "drb", "pss", "reb"};
+const char* const rating_names[]
+    = {"hgt", "stre", "spd", "jmp", "endu", "ins", "dnk", "ft", "fg", "tp", "oiq", "diq", "drb", "pss", "reb"};
 
 rating_figures typical()
 {
@@ -170,5 +170,5 @@ TEST(bbgm_test, a_player_carries_every_key)
             ASSERT_LE(ratings[0].at(name).get<int>(), 100);
         }
     }
-    EXPECT_EQ(birthplaces, (std::set<std::string>{"USA", "Croatia", "France", "Australia"}));
+    EXPECT_EQ(birthplaces, (std::set<std::string> {"USA", "Croatia", "France", "Australia"}));
 }

@@ -38,8 +38,9 @@ class cli_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scratch_ = fs::temp_directory_path() / ("hoopforge-cli-test-" + std::to_string(::getpid()) + "-"
-                       + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ = fs::temp_directory_path()
+            / ("hoopforge-cli-test-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
@@ -271,12 +272,13 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
     ASSERT_EQ(written.code, 0) << written.err;
     EXPECT_EQ(written.out, "");
     EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u); // under the shell's umask 022
 
     // A file size limit makes the write fail part way: the old file stays as it was.
-    const outcome failed = shell("umask 022; ulimit -f 64; trap '' XFSZ; {cli} --count 100000 --output \"" + target.string() + "\"");
+    const outcome failed
+        = shell("umask 022; ulimit -f 64; trap '' XFSZ; {cli} --count 100000 --output \"" + target.string() + "\"");
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
     EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);

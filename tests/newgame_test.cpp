@@ -64,7 +64,7 @@ class newgame_test : public QObject {
     Q_OBJECT
 
 private:
-    hoopforge::pcg_source source_{42};
+    hoopforge::pcg_source source_ {42};
     std::unique_ptr<newgame> window_;
 
     QLineEdit* box(const char* name) { return window_->findChild<QLineEdit*>(name); }
@@ -247,7 +247,7 @@ private slots:
             files.push_back(slot.logofile);
         std::sort(files.begin(), files.end());
         files.erase(std::unique(files.begin(), files.end()), files.end());
-        QCOMPARE(files.size(), std::size_t{89});
+        QCOMPARE(files.size(), std::size_t {89});
         for (std::string_view file : files) {
             QImageReader reader(logo_path(file), "gif");
             const QImage image = reader.read();
@@ -334,10 +334,12 @@ private slots:
         // A thousand clicks queued before the event loop sees any of them.
         const QPoint centre = command()->rect().center();
         for (int i = 0; i < 1000; ++i) {
-            QCoreApplication::postEvent(command(), new QMouseEvent(QEvent::MouseButtonPress, centre,
-                command()->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(command(), new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                command()->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(command(),
+                new QMouseEvent(QEvent::MouseButtonPress, centre, command()->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(command(),
+                new QMouseEvent(QEvent::MouseButtonRelease, centre, command()->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier));
         }
         QCoreApplication::processEvents();
 
@@ -361,8 +363,9 @@ private slots:
         QCOMPARE(box("bpgtxt")->text(), text(hoopforge::text_double(per_game("blockstxt"))));
         QCOMPARE(box("topgtxt")->text(), text(hoopforge::text_double(per_game("turnoverstxt"))));
         const QStringList name = box("nametxt")->text().split(' ');
-        QVERIFY(std::find(std::begin(hoopforge::firstnames), std::end(hoopforge::firstnames),
-                    name.first().toStdString()) != std::end(hoopforge::firstnames));
+        QVERIFY(
+            std::find(std::begin(hoopforge::firstnames), std::end(hoopforge::firstnames), name.first().toStdString())
+            != std::end(hoopforge::firstnames));
         QVERIFY(!picture()->pixmap().isNull());
     }
 

@@ -15,8 +15,19 @@ TEST(numeric_test, round16_ties_go_to_even)
         double x;
         std::int16_t expected;
     } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {82.5, 82}, {-0.5, 0}, {-1.5, -2}, {42.5, 42}, {522.5, 522},
-        {0.49999999999999994, 0}, {2.5000000000000004, 3}, {-2.6, -3}, {7.0, 7}, {0.0, 0},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {82.5, 82},
+        {-0.5, 0},
+        {-1.5, -2},
+        {42.5, 42},
+        {522.5, 522},
+        {0.49999999999999994, 0},
+        {2.5000000000000004, 3},
+        {-2.6, -3},
+        {7.0, 7},
+        {0.0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(round16(c.x), c.expected) << c.x;
@@ -106,8 +117,11 @@ namespace {
 
 class constant_source final : public random_source {
 public:
-    explicit constant_source(float u) : u_(u) {}
-    void reseed() override {}
+    explicit constant_source(float u)
+        : u_(u)
+    {
+    }
+    void reseed() override { }
     float next() override { return u_; }
 
 private:

@@ -17,8 +17,7 @@ using namespace hoopforge;
 
 namespace {
 
-template <typename table>
-bool listed(const table& rows, std::string_view text)
+template <typename table> bool listed(const table& rows, std::string_view text)
 {
     return std::find(std::begin(rows), std::end(rows), text) != std::end(rows);
 }
@@ -91,8 +90,8 @@ void expect_valid(const prospect& p)
 
     ASSERT_TRUE(listed(firstnames, p.first)) << p.first;
     ASSERT_TRUE(listed(lastnames, p.last)) << p.last;
-    const auto slot = std::find_if(std::begin(colleges), std::end(colleges),
-        [&](const college_slot& s) { return s.college == p.college; });
+    const auto slot = std::find_if(
+        std::begin(colleges), std::end(colleges), [&](const college_slot& s) { return s.college == p.college; });
     const college_slot& named = p.college == abroad.college ? abroad : *slot;
     ASSERT_TRUE(slot != std::end(colleges) || p.college == abroad.college) << p.college;
     ASSERT_EQ(p.logo, schools_folder() + std::string(named.logofile));
@@ -146,7 +145,7 @@ TEST(prospect_test, frequencies_hold_for_a_fixed_seed)
 
 TEST(prospect_test, two_prospects_within_one_clock_reading_differ)
 {
-    pcg_source source([] { return std::uint64_t{1'700'000'000'000'000'000}; });
+    pcg_source source([] { return std::uint64_t {1'700'000'000'000'000'000}; });
     const prospect a = newprospect(source);
     const prospect b = newprospect(source);
     EXPECT_NE(a, b);

@@ -49,7 +49,7 @@ TEST(random_source_test, clock_is_read_at_start_and_every_reseed)
     int readings = 0;
     pcg_source source([&] {
         ++readings;
-        return std::uint64_t{1000};
+        return std::uint64_t {1000};
     });
     EXPECT_EQ(readings, 1);
     source.reseed();
@@ -60,7 +60,7 @@ TEST(random_source_test, clock_is_read_at_start_and_every_reseed)
 TEST(random_source_test, reseeds_within_one_clock_reading_still_differ)
 {
     // A frozen clock, even one stuck at 0, must not make draws repeat.
-    for (std::uint64_t frozen : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{123456789}}) {
+    for (std::uint64_t frozen : {std::uint64_t {0}, std::uint64_t {1}, std::uint64_t {123456789}}) {
         pcg_source source([frozen] { return frozen; });
         std::set<float> seen;
         for (int i = 0; i < 1000; ++i) {
@@ -81,7 +81,7 @@ TEST(random_source_test, reseed_folds_the_time_passed)
     reseeded.reseed();
     EXPECT_NE(plain.next(), reseeded.next());
     // Both now see the same reading; a reseed at an unchanged reading moves nothing.
-    pcg_source still([] { return std::uint64_t{5}; }), other([] { return std::uint64_t{5}; });
+    pcg_source still([] { return std::uint64_t {5}; }), other([] { return std::uint64_t {5}; });
     still.reseed();
     EXPECT_EQ(still.next(), other.next());
 }

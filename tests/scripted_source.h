@@ -13,8 +13,14 @@
 // so a test can force every branch of a stage and check it used each draw.
 class scripted_source final : public hoopforge::random_source {
 public:
-    scripted_source(std::initializer_list<float> values) : values_(values) {}
-    explicit scripted_source(std::vector<float> values) : values_(std::move(values)) {}
+    scripted_source(std::initializer_list<float> values)
+        : values_(values)
+    {
+    }
+    explicit scripted_source(std::vector<float> values)
+        : values_(std::move(values))
+    {
+    }
 
     void reseed() override { ++reseeds; }
 

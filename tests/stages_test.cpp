@@ -44,18 +44,20 @@ TEST(body_test, builds_ages_and_weights)
         std::int16_t bonus, weight;
     } cases[] = {
         // A seven-footer keeps 0...6 inches; high school takes 10 pounds off.
-        {"high-school seven-footer", {pick(95, 100), pick(6, 7), pick(5, 10), pick(0, 1), pick(1, 40), pick(19, 20)},
-            7, 6, 18, "High School", 25, 231},
-        {"six-footer in the tall band", {pick(50, 100), pick(3, 7), pick(4, 5), pick(0, 10), pick(4, 5), pick(0, 40), pick(0, 20)},
-            6, 11, 23, "Senior", 4, 228},
-        {"six-footer in the short band", {pick(5, 100), pick(2, 7), pick(0, 7), pick(9, 10), pick(0, 1), pick(39, 40), pick(10, 20)},
-            6, 0, 22, "Senior", 3, 194},
-        {"five-footer", {pick(3, 100), pick(4, 7), pick(1, 10), pick(0, 5), pick(2, 40), pick(5, 20)},
-            5, 4, 19, "Freshman", 0, 191},
-        {"sophomore", {pick(92, 100), pick(0, 7), pick(0, 7), pick(4, 10), pick(1, 5), pick(0, 40), pick(0, 20)},
-            6, 0, 20, "Sophomore", 1, 184},
-        {"junior", {pick(92, 100), pick(6, 7), pick(0, 5), pick(3, 10), pick(2, 5), pick(0, 40), pick(0, 20)},
-            6, 7, 21, "Junior", 2, 212},
+        {"high-school seven-footer", {pick(95, 100), pick(6, 7), pick(5, 10), pick(0, 1), pick(1, 40), pick(19, 20)}, 7,
+            6, 18, "High School", 25, 231},
+        {"six-footer in the tall band",
+            {pick(50, 100), pick(3, 7), pick(4, 5), pick(0, 10), pick(4, 5), pick(0, 40), pick(0, 20)}, 6, 11, 23,
+            "Senior", 4, 228},
+        {"six-footer in the short band",
+            {pick(5, 100), pick(2, 7), pick(0, 7), pick(9, 10), pick(0, 1), pick(39, 40), pick(10, 20)}, 6, 0, 22,
+            "Senior", 3, 194},
+        {"five-footer", {pick(3, 100), pick(4, 7), pick(1, 10), pick(0, 5), pick(2, 40), pick(5, 20)}, 5, 4, 19,
+            "Freshman", 0, 191},
+        {"sophomore", {pick(92, 100), pick(0, 7), pick(0, 7), pick(4, 10), pick(1, 5), pick(0, 40), pick(0, 20)}, 6, 0,
+            20, "Sophomore", 1, 184},
+        {"junior", {pick(92, 100), pick(6, 7), pick(0, 5), pick(3, 10), pick(2, 5), pick(0, 40), pick(0, 20)}, 6, 7, 21,
+            "Junior", 2, 212},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,8 +111,8 @@ TEST(shooting_test, high_school_volume_shooter_passes_16_bits_in_the_product)
 {
     prospect p = built(6, 11, 18, 25, 29);
     // Top attempt band with base 176; fgbase 46 + 9 = 55.
-    scripted_source source(with_free_throws({pick(95, 100), 0.99f, pick(19, 20), pick(50, 100), 0.0f, pick(5, 10),
-        pick(0, 100), pick(0, 20)}));
+    scripted_source source(with_free_throws(
+        {pick(95, 100), 0.99f, pick(19, 20), pick(50, 100), 0.0f, pick(5, 10), pick(0, 100), pick(0, 20)}));
     stage::shooting(p, source);
     EXPECT_EQ(p.att, 950);
     EXPECT_EQ(p.made, 522); // 55 x 950 / 100 = 522.5, tie to even
@@ -128,8 +130,8 @@ TEST(shooting_test, high_school_volume_shooter_passes_16_bits_in_the_product)
 TEST(shooting_test, thirty_four_of_eighty_is_42_percent)
 {
     prospect p = built(5, 0, 19, 0, 16);
-    scripted_source source(with_free_throws({pick(70, 100), 0.09f, pick(10, 20), pick(0, 100), 0.0f, pick(0, 10),
-        pick(0, 100), pick(0, 20)}));
+    scripted_source source(with_free_throws(
+        {pick(70, 100), 0.09f, pick(10, 20), pick(0, 100), 0.0f, pick(0, 10), pick(0, 100), pick(0, 20)}));
     stage::shooting(p, source);
     EXPECT_EQ(p.att, 80);
     EXPECT_EQ(p.made, 34);
@@ -145,15 +147,15 @@ TEST(shooting_test, three_point_volume_beyond_attempts_is_capped)
         float cap;
         std::int16_t att2, made2, percent2;
     } cases[] = {
-        {0.5f, 45, 11, 24}, // 40 hundredths of 112
-        {0.0f, 22, 6, 27},  // 20 hundredths at the least
+        {0.5f, 45, 11, 24},    // 40 hundredths of 112
+        {0.0f, 22, 6, 27},     // 20 hundredths at the least
         {0.9999f, 66, 16, 24}, // 59 hundredths at the most
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cap);
         prospect p = built(6, 0, 22, 0, 20);
-        scripted_source source(with_free_throws({pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, c.cap,
-            pick(0, 100), pick(0, 20)}));
+        scripted_source source(with_free_throws(
+            {pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, c.cap, pick(0, 100), pick(0, 20)}));
         stage::shooting(p, source);
         EXPECT_EQ(p.att, 112);
         EXPECT_EQ(p.att2, c.att2);
@@ -168,8 +170,8 @@ TEST(shooting_test, three_pointers_made_never_exceed_field_goals_made)
 {
     prospect p = built(5, 0, 19, 0, 20);
     // 32 % from the field against 54 % from three on as many attempts.
-    scripted_source source(with_free_throws({pick(70, 100), 15.5f / 60, pick(0, 20), pick(99, 100), 0.95f,
-        pick(99, 100), pick(14, 15)}));
+    scripted_source source(
+        with_free_throws({pick(70, 100), 15.5f / 60, pick(0, 20), pick(99, 100), 0.95f, pick(99, 100), pick(14, 15)}));
     stage::shooting(p, source);
     EXPECT_EQ(p.att, 120);
     EXPECT_EQ(p.made, 38);
@@ -183,8 +185,8 @@ TEST(shooting_test, no_three_made_is_zero_percent_of_any_attempts)
 {
     prospect p = built(7, 6, 22, 3, 20);
     // A seven-footer's middle band rate is 0, so attempts come from draw(10).
-    scripted_source source(with_free_throws({pick(50, 100), 0.5f, pick(10, 20), pick(50, 100), 0.99f, pick(1, 10),
-        pick(0, 100), pick(0, 20)}));
+    scripted_source source(with_free_throws(
+        {pick(50, 100), 0.5f, pick(10, 20), pick(50, 100), 0.99f, pick(1, 10), pick(0, 100), pick(0, 20)}));
     stage::shooting(p, source);
     EXPECT_EQ(p.att2, 1);
     EXPECT_EQ(p.made2, 0);
@@ -199,8 +201,8 @@ TEST(shooting_test, free_throw_bands_by_height)
         float roll;
         std::int16_t ftpct_draw, expected_percent;
     } cases[] = {
-        {7, 0.99f, 0, 45},  // roll 69 > 55: low band
-        {7, 0.5f, 0, 65},   // roll 35: high band
+        {7, 0.99f, 0, 45},    // roll 69 > 55: low band
+        {7, 0.5f, 0, 65},     // roll 35: high band
         {5, 0.9999f, 24, 89}, // a five-footer's roll tops out at 49
     };
     for (const auto& c : cases) {
@@ -225,10 +227,10 @@ TEST(rebounding_test, rates_fallbacks_and_totals)
     } cases[] = {
         {"five-footer falls back to 7...26", built(5, 0, 22, 3, 20),
             {pick(49, 50), pick(3, 20), pick(0, 100), pick(5, 15), pick(10, 20)}, "0.25", 20, "1"},
-        {"high-school seven-footer", built(7, 6, 18, 25, 29),
-            {pick(49, 50), pick(89, 100), pick(0, 15), pick(19, 20)}, "9.88", 725, "25"},
-        {"rate 100 at 25 percent", built(6, 10, 19, 0, 20),
-            {pick(45, 50), pick(0, 100), pick(5, 15), pick(10, 20)}, "2.5", 200, "10"},
+        {"high-school seven-footer", built(7, 6, 18, 25, 29), {pick(49, 50), pick(89, 100), pick(0, 15), pick(19, 20)},
+            "9.88", 725, "25"},
+        {"rate 100 at 25 percent", built(6, 10, 19, 0, 20), {pick(45, 50), pick(0, 100), pick(5, 15), pick(10, 20)},
+            "2.5", 200, "10"},
         {"a total below zero stops at zero", built(6, 0, 19, 0, 16),
             {pick(28, 50), pick(0, 100), pick(0, 15), pick(0, 20)}, "0.06", 0, "0"},
     };
@@ -269,10 +271,10 @@ TEST(secondary_test, five_footer_assists_from_rating_55_and_blocks_floored)
 {
     prospect p = built(5, 0, 22, 3, 20);
     scripted_source source({pick(0, 100), pick(0, 30), // rating 5 + 50
-        pick(10, 20),                                   // assists: 5.5 x 20
-        pick(7, 15), pick(19, 20),                      // steals: 0 x 20 + 9, offset 9 rates blocks
-        pick(0, 20),                                    // blocks: 0.9 x 20 - 10 = 8, third 3, less 5
-        pick(7, 15), pick(10, 20), 0.0f});              // turnovers: falls back to 1.3 per game
+        pick(10, 20),                                  // assists: 5.5 x 20
+        pick(7, 15), pick(19, 20),                     // steals: 0 x 20 + 9, offset 9 rates blocks
+        pick(0, 20),                                   // blocks: 0.9 x 20 - 10 = 8, third 3, less 5
+        pick(7, 15), pick(10, 20), 0.0f});             // turnovers: falls back to 1.3 per game
     stage::secondary(p, source);
     EXPECT_EQ(p.assists, 110);
     EXPECT_EQ(p.apg, "5.5");
@@ -307,7 +309,7 @@ TEST(names_test, picks_rows_by_draw_and_by_rounding)
         float first, last;
         std::string first_name, last_name;
     } cases[] = {
-        {pick(171, 172), 0.9999f, "DeAndre", "McNair"},        // last row only from u >= 168.5 / 169
+        {pick(171, 172), 0.9999f, "DeAndre", "McNair"}, // last row only from u >= 168.5 / 169
         {pick(96, 172), 168.4f / 169, "O.J.", "Cunningham"},
         {pick(0, 172), 0.0f, "Michael", "Michaels"},
         {pick(79, 172), 0.5f / 169 - 0.0001f, "Michael", "Michaels"}, // row 1 holds half a share

@@ -1,5 +1,6 @@
 #include "newgame.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDateTime>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
@@ -179,7 +179,9 @@ QImage readlogo(const QString& path, QString& why)
 
 } // namespace
 
-newgame::newgame(hoopforge::random_source& source, QWidget* parent) : QWidget(parent), source_(source)
+newgame::newgame(hoopforge::random_source& source, QWidget* parent)
+    : QWidget(parent)
+    , source_(source)
 {
     QImageReader::setAllocationLimit(logo_allocation_limit_mib);
 
@@ -311,7 +313,8 @@ void newgame::showlogo(const QString& path)
             return;
         }
         // Drawn at twice the box's size so that it stays sharp on high-density screens.
-        logo = QPixmap::fromImage(image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo
+            = QPixmap::fromImage(image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         logo.setDevicePixelRatio(ratio);
         QPixmapCache::insert(key, logo);
     }
