@@ -23,8 +23,11 @@ void written(benchmark::State& state, format f)
     const auto writer = make_writer(f, 2027);
     writer->begin(out);
     hoopforge::pcg_source source(42);
-    for (auto _ : state)
-        writer->write(out, hoopforge::newprospect(source));
+    hoopforge::prospect p;
+    for (auto _ : state) {
+        hoopforge::newprospect(source, p);
+        writer->write(out, p);
+    }
     writer->end(out);
     state.SetItemsProcessed(state.iterations());
 }

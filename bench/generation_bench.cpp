@@ -55,15 +55,37 @@ void newprospect_seeded(benchmark::State& state)
 }
 BENCHMARK(newprospect_seeded);
 
-// The same draws and number texts with no generation around them.
-void floor_seeded(benchmark::State& state)
+// Into one record again and again, as the command-line tool does.
+void newprospect_seeded_refilled(benchmark::State& state)
 {
     pcg_source source(42);
+    prospect p;
+    for (auto _ : state) {
+        newprospect(source, p);
+        benchmark::DoNotOptimize(p);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(newprospect_seeded_refilled);
+
+// The source as the stages see it: through the interface, its type unknown.
+random_source* as_stages_see(pcg_source& source)
+{
+    random_source* through = &source;
+    benchmark::DoNotOptimize(through);
+    return through;
+}
+
+// The same draws, made the same way, and number texts with no generation around them.
+void floor_seeded(benchmark::State& state)
+{
+    pcg_source seeded(42);
+    random_source* source = as_stages_see(seeded);
     const auto draws = static_cast<int>(per_prospect().draws + 0.5);
     for (auto _ : state) {
         float sum = 0;
         for (int i = 0; i < draws; ++i)
-            sum += source.next();
+            sum += source->next();
         text_floor(sum);
     }
     state.SetItemsProcessed(state.iterations());
@@ -81,15 +103,16 @@ BENCHMARK(newprospect_clock_seeded);
 // The seeded floor plus as many clock readings folded in as reseeds.
 void floor_clock_seeded(benchmark::State& state)
 {
-    pcg_source source(pcg_source::cycle_reading);
+    pcg_source clocked(pcg_source::cycle_reading);
+    random_source* source = as_stages_see(clocked);
     const auto draws = static_cast<int>(per_prospect().draws + 0.5);
     const auto reseeds = static_cast<int>(per_prospect().reseeds + 0.5);
     for (auto _ : state) {
         for (int i = 0; i < reseeds; ++i)
-            source.reseed();
+            source->reseed();
         float sum = 0;
         for (int i = 0; i < draws; ++i)
-            sum += source.next();
+            sum += source->next();
         text_floor(sum);
     }
     state.SetItemsProcessed(state.iterations());

@@ -26,8 +26,11 @@ int write_class(const options& chosen, hoopforge::random_source& source)
     std::ostream out(to.buffer());
     const auto writer = make_writer(chosen.output_format, chosen.season);
     writer->begin(out);
-    for (std::int64_t i = 0; i < chosen.count && out; ++i)
-        writer->write(out, hoopforge::newprospect(source));
+    hoopforge::prospect p; // refilled in place: no allocation per prospect once warm
+    for (std::int64_t i = 0; i < chosen.count && out; ++i) {
+        hoopforge::newprospect(source, p);
+        writer->write(out, p);
+    }
     writer->end(out);
     const int error = to.finish();
     if (error == EPIPE)

@@ -6,6 +6,14 @@ namespace hoopforge {
 prospect newprospect(random_source& source)
 {
     prospect p;
+    newprospect(source, p);
+    return p;
+}
+
+void newprospect(random_source& source, prospect& p)
+{
+    // Every stage writes all of its fields on every call, so nothing of the
+    // record's previous prospect survives and no reset is needed first.
     stage::body(p, source);
     stage::games(p, source);
     stage::shooting(p, source);
@@ -13,7 +21,6 @@ prospect newprospect(random_source& source)
     stage::secondary(p, source);
     stage::names(p, source);
     stage::college(p, source);
-    return p;
 }
 
 } // namespace hoopforge

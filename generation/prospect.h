@@ -54,4 +54,8 @@ struct prospect {
 // Makes one complete prospect, drawing only from `source`.
 prospect newprospect(random_source& source);
 
+// The same into an existing record, every field of which it writes anew; its
+// texts keep their storage, so a loop of these allocates nothing once warm.
+void newprospect(random_source& source, prospect& into);
+
 } // namespace hoopforge

@@ -157,3 +157,21 @@ TEST(prospect_test, a_seed_fixes_every_figure)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(newprospect(one), newprospect(other));
 }
+
+TEST(prospect_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
+{
+    prospect stale;
+    for (std::int16_t* number :
+        {&stale.feet, &stale.inches, &stale.age, &stale.bonus, &stale.weight, &stale.games, &stale.att, &stale.made,
+            &stale.percent1, &stale.att2, &stale.made2, &stale.percent2, &stale.att3, &stale.made3, &stale.percent3,
+            &stale.points, &stale.rebounds, &stale.assists, &stale.steals, &stale.blocks, &stale.turnovers})
+        *number = -999;
+    for (std::string* text : {&stale.level, &stale.ppg, &stale.rpg, &stale.orpg, &stale.apg, &stale.spg, &stale.bpg,
+             &stale.topg, &stale.first, &stale.last, &stale.college, &stale.logo})
+        *text = "left over from the prospect before, and long enough to live on the heap";
+    pcg_source fresh(77), refilled(77);
+    for (int i = 0; i < 1000; ++i) {
+        newprospect(refilled, stale);
+        ASSERT_EQ(stale, newprospect(fresh));
+    }
+}
