@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "formats.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "counting_source.h"
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 
 using namespace hoopforge;
 

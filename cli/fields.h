@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "prospect.h"
+#include "record.h"
 
 // The columns the tool writes, in the record's order; `bonus` is internal and
 // left out.

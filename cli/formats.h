@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "prospect.h"
+#include "record.h"
 
 enum class format { csv, jsonl, json, bbgm };
 

@@ -8,8 +8,8 @@
 
 #include "formats.h"
 #include "options.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "sink.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prospect.h"
+#include "record.h"
 
 // A prospect's figures as the rating table reads them.
 struct rating_figures {

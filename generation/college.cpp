@@ -2,8 +2,8 @@
 
 #include "college_table.h"
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "schools_folder.h"
 #include "stages.h"
 

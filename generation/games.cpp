@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "stages.h"
 
 namespace hoopforge::stage {

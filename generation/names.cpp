@@ -2,8 +2,8 @@
 
 #include "name_tables.h"
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "stages.h"
 
 namespace hoopforge::stage {

@@ -1,8 +1,8 @@
 #include <cstdint>
 
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "stages.h"
 
 namespace hoopforge::stage {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "stages.h"
 
 namespace hoopforge::stage {

@@ -13,8 +13,8 @@
 
 #include "fields.h"
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "schools_folder.h"
 
 namespace fs = std::filesystem;

@@ -17,8 +17,8 @@
 #include "name_tables.h"
 #include "newgame.h"
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "schools_folder.h"
 
 using hoopforge::prospect;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "numeric.h"
-#include "prospect.h"
+#include "record.h"
 #include "schools_folder.h"
 #include "scripted_source.h"
 #include "stages.h"

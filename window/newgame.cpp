@@ -19,7 +19,7 @@
 #include <QStyleOptionFrame>
 
 #include "numeric.h"
-#include "prospect.h"
+#include "record.h"
 
 using hoopforge::prospect;
 

@@ -9,8 +9,8 @@
 #include "college_table.h"
 #include "name_tables.h"
 #include "numeric.h"
-#include "prospect.h"
 #include "random_source.h"
+#include "record.h"
 #include "schools_folder.h"
 
 using namespace hoopforge;
@@ -108,7 +108,7 @@ void expect_valid(const prospect& p)
 
 } // namespace
 
-TEST(prospect_test, a_million_seeded_prospects_keep_every_rule)
+TEST(generate_test, a_million_seeded_prospects_keep_every_rule)
 {
     pcg_source source(20261220);
     for (int i = 0; i < 1'000'000; ++i) {
@@ -121,7 +121,7 @@ TEST(prospect_test, a_million_seeded_prospects_keep_every_rule)
     }
 }
 
-TEST(prospect_test, frequencies_hold_for_a_fixed_seed)
+TEST(generate_test, frequencies_hold_for_a_fixed_seed)
 {
     constexpr int count = 1'000'000;
     pcg_source source(7);
@@ -143,7 +143,7 @@ TEST(prospect_test, frequencies_hold_for_a_fixed_seed)
     EXPECT_NEAR(mcnair / double(count), 0.5 / 169.0, 0.0003);
 }
 
-TEST(prospect_test, two_prospects_within_one_clock_reading_differ)
+TEST(generate_test, two_prospects_within_one_clock_reading_differ)
 {
     pcg_source source([] { return std::uint64_t {1'700'000'000'000'000'000}; });
     const prospect a = newprospect(source);
@@ -151,14 +151,14 @@ TEST(prospect_test, two_prospects_within_one_clock_reading_differ)
     EXPECT_NE(a, b);
 }
 
-TEST(prospect_test, a_seed_fixes_every_figure)
+TEST(generate_test, a_seed_fixes_every_figure)
 {
     pcg_source one(42), other(42);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(newprospect(one), newprospect(other));
 }
 
-TEST(prospect_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
+TEST(generate_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
 {
     prospect stale;
     for (std::int16_t* number :

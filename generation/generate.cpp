@@ -1,4 +1,4 @@
-#include "prospect.h"
+#include "record.h"
 #include "stages.h"
 
 namespace hoopforge {
