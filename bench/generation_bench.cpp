@@ -41,6 +41,15 @@ void text_floor(double seed_value)
         benchmark::DoNotOptimize(text_double(seed_value / (17 + i)));
 }
 
+// The floor's common part: a prospect's draws, then its texts.
+void draws_and_texts(random_source& source, int draws)
+{
+    float sum = 0;
+    for (int i = 0; i < draws; ++i)
+        sum += source.next();
+    text_floor(sum);
+}
+
 void generate(benchmark::State& state, pcg_source& source)
 {
     for (auto _ : state)
@@ -82,12 +91,8 @@ void floor_seeded(benchmark::State& state)
     pcg_source seeded(42);
     random_source* source = as_stages_see(seeded);
     const auto draws = static_cast<int>(per_prospect().draws + 0.5);
-    for (auto _ : state) {
-        float sum = 0;
-        for (int i = 0; i < draws; ++i)
-            sum += source->next();
-        text_floor(sum);
-    }
+    for (auto _ : state)
+        draws_and_texts(*source, draws);
     state.SetItemsProcessed(state.iterations());
     state.counters["draws"] = per_prospect().draws;
 }
@@ -110,10 +115,7 @@ void floor_clock_seeded(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < reseeds; ++i)
             source->reseed();
-        float sum = 0;
-        for (int i = 0; i < draws; ++i)
-            sum += source->next();
-        text_floor(sum);
+        draws_and_texts(*source, draws);
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["reseeds"] = per_prospect().reseeds;

@@ -154,9 +154,8 @@ QFont formfont(bool bold)
 // before it is decoded.
 constexpr int logo_allocation_limit_mib = 4;
 
-QImage readlogo(const QString& path, QString& why)
+QImage readlogo(const QFileInfo& info, QString& why)
 {
-    const QFileInfo info(path);
     if (!info.exists()) {
         why = QObject::tr("no such file");
         return {};
@@ -169,7 +168,7 @@ QImage readlogo(const QString& path, QString& why)
         why = QObject::tr("no permission to read it");
         return {};
     }
-    QImageReader reader(path, "gif");
+    QImageReader reader(info.filePath(), "gif");
     reader.setDecideFormatFromContent(false);
     QImage image = reader.read();
     if (image.isNull())
@@ -304,7 +303,7 @@ void newgame::showlogo(const QString& path)
     QPixmap logo;
     if (!info.isFile() || !QPixmapCache::find(key, &logo)) {
         QString why;
-        const QImage image = readlogo(path, why);
+        const QImage image = readlogo(info, why);
         if (image.isNull()) {
             picture_->clear();
             const QString message = tr("Could not show %1: %2").arg(path, why);
