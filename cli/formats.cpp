@@ -11,6 +11,8 @@
 #include "fields.h"
 #include "numeric.h"
 
+using hoopforge::field;
+using hoopforge::fields;
 using hoopforge::prospect;
 
 namespace {
@@ -46,7 +48,7 @@ public:
                 line_ += ',';
             if (f.type == field::kind::whole)
                 append_whole(line_, p.*f.number);
-            else if (f.type == field::kind::figure)
+            else if (f.figure())
                 line_ += p.*f.string; // digits and a point: never quoted
             else
                 append_text(p.*f.string);
@@ -108,7 +110,7 @@ public:
             line_ += "\":";
             if (f.type == field::kind::whole)
                 append_whole(line_, p.*f.number);
-            else if (f.type == field::kind::figure)
+            else if (f.figure())
                 line_ += p.*f.string;
             else
                 line_ += escaped(p.*f.string);

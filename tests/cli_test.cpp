@@ -18,6 +18,8 @@
 #include "schools_folder.h"
 
 namespace fs = std::filesystem;
+using hoopforge::field;
+using hoopforge::fields;
 
 namespace {
 
@@ -108,11 +110,6 @@ std::vector<std::string> csv_fields(const std::string& row)
     return values;
 }
 
-std::string shown(const hoopforge::prospect& p, const field& f)
-{
-    return f.type == field::kind::whole ? hoopforge::text_int(p.*f.number) : p.*f.string;
-}
-
 } // namespace
 
 TEST_F(cli_test, golden_output_for_seed_42)
@@ -161,7 +158,7 @@ TEST_F(cli_test, csv_rows_read_back_into_the_record)
         const auto values = csv_fields(rows[row]);
         ASSERT_EQ(values.size(), std::size(fields)) << rows[row];
         for (std::size_t i = 0; i < values.size(); ++i)
-            ASSERT_EQ(values[i], shown(p, fields[i])) << fields[i].name << " in row " << row;
+            ASSERT_EQ(values[i], fields[i].shown(p)) << fields[i].name << " in row " << row;
     }
 }
 
@@ -187,7 +184,7 @@ TEST_F(cli_test, json_lines_read_back_into_the_record)
                 const nlohmann::json& value = object.at(std::string(f.name));
                 if (f.type == field::kind::whole)
                     ASSERT_EQ(value.get<int>(), p.*f.number) << f.name;
-                else if (f.type == field::kind::figure)
+                else if (f.figure())
                     ASSERT_EQ(value.get<double>(), hoopforge::parse_double(p.*f.string)) << f.name;
                 else
                     ASSERT_EQ(value.get<std::string>(), p.*f.string) << f.name;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "college_table.h"
+#include "fields.h"
 #include "name_tables.h"
 #include "newgame.h"
 #include "numeric.h"
@@ -25,15 +26,40 @@ using hoopforge::prospect;
 
 namespace {
 
-const char* const box_names[] = {"nametxt", "collegetxt", "heighttxt", "height2txt", "weighttxt", "agetxt", "Level",
-    "gamestxt", "atttxt", "madetxt", "percent1txt", "att2txt", "made2txt", "percent2txt", "att3txt", "made3txt",
-    "percent3txt", "ppgtxt", "pointstxt", "rpgtxt", "orpgtxt", "reboundstxt", "apgtxt", "assiststxt", "spgtxt",
-    "stealstxt", "bpgtxt", "blockstxt", "topgtxt", "turnoverstxt"};
+// The fields a box shows, by the boxes' naming rule: a field's name with "txt"
+// after it, but for the four boxes named otherwise.
+QStringList fields_shown(const QString& box)
+{
+    if (box == "nametxt")
+        return {"first", "last"};
+    if (box == "heighttxt")
+        return {"feet"};
+    if (box == "height2txt")
+        return {"inches"};
+    if (box == "Level")
+        return {"level"};
+    return {box.endsWith("txt") ? box.chopped(3) : box};
+}
 
-// Boxes that hold a whole number; each must show its figure uncut.
-const char* const whole_number_boxes[] = {"heighttxt", "height2txt", "weighttxt", "agetxt", "gamestxt", "atttxt",
-    "madetxt", "percent1txt", "att2txt", "made2txt", "percent2txt", "att3txt", "made3txt", "percent3txt", "pointstxt",
-    "reboundstxt", "assiststxt", "stealstxt", "blockstxt", "turnoverstxt"};
+const hoopforge::field* field_called(const QString& name)
+{
+    const auto found = std::find_if(std::begin(hoopforge::fields), std::end(hoopforge::fields),
+        [&](const hoopforge::field& f) { return f.name == name.toStdString(); });
+    return found == std::end(hoopforge::fields) ? nullptr : found;
+}
+
+// What a box must show for `p`: its fields' texts, a space between.
+QString expected_text(const QString& box, const prospect& p)
+{
+    QStringList texts;
+    for (const QString& name : fields_shown(box)) {
+        const hoopforge::field* f = field_called(name);
+        if (!f)
+            return "(no field " + name + ")";
+        texts << (f->number ? QString::number(p.*f->number) : QString::fromStdString(p.*f->string));
+    }
+    return texts.join(' ');
+}
 
 QString whole(std::int16_t n)
 {
@@ -68,6 +94,14 @@ private:
     std::unique_ptr<newgame> window_;
 
     QLineEdit* box(const char* name) { return window_->findChild<QLineEdit*>(name); }
+    QList<QLineEdit*> boxes() { return window_->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); }
+    QStringList texts()
+    {
+        QStringList shown;
+        for (const QLineEdit* b : boxes())
+            shown << b->text();
+        return shown;
+    }
     QLabel* picture() { return window_->findChild<QLabel*>("Picture1"); }
     QPlainTextEdit* report() { return window_->findChild<QPlainTextEdit*>("report"); }
     QPushButton* command() { return window_->findChild<QPushButton*>("Command2"); }
@@ -88,10 +122,10 @@ private slots:
         QCOMPARE(window_->windowTitle(), QString("Hoopforge"));
         QCOMPARE(window_->size(), QSize(535, 511));
         QCOMPARE(window_->minimumSize(), window_->maximumSize()); // not resizable
-        for (const char* name : box_names) {
-            QVERIFY2(box(name), name);
-            QVERIFY2(box(name)->text().isEmpty(), name);
-            QVERIFY2(box(name)->isReadOnly(), name);
+        QCOMPARE(boxes().size(), 30);
+        for (const QLineEdit* b : boxes()) {
+            QVERIFY2(b->text().isEmpty(), qPrintable(b->objectName()));
+            QVERIFY2(b->isReadOnly(), qPrintable(b->objectName()));
         }
         QVERIFY(picture()->pixmap().isNull());
         QVERIFY(report()->toPlainText().isEmpty());
@@ -123,8 +157,8 @@ private slots:
             qPrintable(family));
         QCOMPARE(box("ppgtxt")->accessibleName(), QString("Points Per Game"));
         QCOMPARE(box("turnoverstxt")->accessibleName(), QString("Turnovers"));
-        for (const char* name : box_names)
-            QVERIFY2(!box(name)->accessibleName().isEmpty(), name);
+        for (const QLineEdit* b : boxes())
+            QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
     }
 
     void a_press_shows_the_seeded_prospect()
@@ -133,41 +167,17 @@ private slots:
         const prospect p = hoopforge::newprospect(same);
         QTest::mouseClick(command(), Qt::LeftButton);
 
-        const std::pair<const char*, QString> expected[] = {
-            {"nametxt", text(p.first) + " " + text(p.last)},
-            {"collegetxt", text(p.college)},
-            {"heighttxt", whole(p.feet)},
-            {"height2txt", whole(p.inches)},
-            {"weighttxt", whole(p.weight)},
-            {"agetxt", whole(p.age)},
-            {"Level", text(p.level)},
-            {"gamestxt", whole(p.games)},
-            {"atttxt", whole(p.att)},
-            {"madetxt", whole(p.made)},
-            {"percent1txt", whole(p.percent1)},
-            {"att2txt", whole(p.att2)},
-            {"made2txt", whole(p.made2)},
-            {"percent2txt", whole(p.percent2)},
-            {"att3txt", whole(p.att3)},
-            {"made3txt", whole(p.made3)},
-            {"percent3txt", whole(p.percent3)},
-            {"ppgtxt", text(p.ppg)},
-            {"pointstxt", whole(p.points)},
-            {"rpgtxt", text(p.rpg)},
-            {"orpgtxt", text(p.orpg)},
-            {"reboundstxt", whole(p.rebounds)},
-            {"apgtxt", text(p.apg)},
-            {"assiststxt", whole(p.assists)},
-            {"spgtxt", text(p.spg)},
-            {"stealstxt", whole(p.steals)},
-            {"bpgtxt", text(p.bpg)},
-            {"blockstxt", whole(p.blocks)},
-            {"topgtxt", text(p.topg)},
-            {"turnoverstxt", whole(p.turnovers)},
-        };
-        QCOMPARE(std::size(expected), std::size(box_names));
-        for (const auto& [name, shown] : expected)
-            QCOMPARE(box(name)->text(), shown);
+        // Every field but the logo file's path is shown, each in one box.
+        QStringList unshown;
+        for (const hoopforge::field& f : hoopforge::fields)
+            unshown << QString::fromStdString(std::string(f.name));
+        unshown.removeOne("logo");
+        for (const QLineEdit* b : boxes()) {
+            QCOMPARE(b->text(), expected_text(b->objectName(), p));
+            for (const QString& name : fields_shown(b->objectName()))
+                QVERIFY2(unshown.removeOne(name), qPrintable(name + " shown twice"));
+        }
+        QVERIFY2(unshown.isEmpty(), qPrintable(unshown.join(", ") + " in no box"));
         QVERIFY(!picture()->pixmap().isNull());
         QVERIFY(report()->toPlainText().isEmpty());
     }
@@ -175,9 +185,7 @@ private slots:
     void a_second_press_replaces_everything()
     {
         window_->display(sample(logo_path("duke.gif")));
-        QStringList before;
-        for (const char* name : box_names)
-            before << box(name)->text();
+        const QStringList before = texts();
         const qint64 first_logo = picture()->pixmap().cacheKey();
 
         hoopforge::pcg_source other(6);
@@ -192,10 +200,7 @@ private slots:
 
         // Pressing again draws afresh.
         command()->click();
-        QStringList after;
-        for (const char* name : box_names)
-            after << box(name)->text();
-        QVERIFY(after != before);
+        QVERIFY(texts() != before);
     }
 
     void name_has_exactly_one_space()
@@ -220,13 +225,22 @@ private slots:
 
     void whole_numbers_fit_their_boxes()
     {
+        // Boxes that hold a whole number must show their figure uncut.
+        QList<const QLineEdit*> whole_number_boxes;
+        for (const QLineEdit* b : boxes()) {
+            const hoopforge::field* f = field_called(fields_shown(b->objectName()).first());
+            QVERIFY(f);
+            if (f->type == hoopforge::field::kind::whole)
+                whole_number_boxes << b;
+        }
+        QCOMPARE(whole_number_boxes.size(), 20);
         hoopforge::pcg_source sweep(99);
         for (int i = 0; i < 5000; ++i) {
             prospect p = hoopforge::newprospect(sweep);
             p.logo.clear();
             window_->display(p);
-            for (const char* name : whole_number_boxes)
-                QVERIFY2(box(name)->toolTip().isEmpty(), qPrintable(QString(name) + " cuts " + box(name)->text()));
+            for (const QLineEdit* b : whole_number_boxes)
+                QVERIFY2(b->toolTip().isEmpty(), qPrintable(b->objectName() + " cuts " + b->text()));
         }
     }
 

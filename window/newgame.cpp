@@ -18,7 +18,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "numeric.h"
+#include "fields.h"
 #include "record.h"
 
 using hoopforge::prospect;
@@ -36,54 +36,52 @@ QRect twips_rect(int left, int top, int width, int height)
     return {px(left), px(top), px(width), px(height)};
 }
 
-QString whole(std::int16_t n)
-{
-    return QString::fromStdString(hoopforge::text_int(n));
-}
-
-QString text(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
+// Which field a box shows comes from the record's field table; the name box
+// shows two, first and last name, with a space between.
 struct box_row {
     const char* name;
     int left, top, width, height;
     const char* accessible; // the caption that names the box
-    QString (*shown)(const prospect&);
+    const hoopforge::field* shows;
+    const hoopforge::field* then = nullptr;
 };
 
-const box_row box_rows[] = {
-    {"nametxt", 1440, 360, 2295, 285, "Name", [](const prospect& p) { return text(p.first + " " + p.last); }},
-    {"collegetxt", 1440, 720, 1815, 285, "College", [](const prospect& p) { return text(p.college); }},
-    {"heighttxt", 1440, 1080, 255, 285, "Height, feet", [](const prospect& p) { return whole(p.feet); }},
-    {"height2txt", 1800, 1080, 375, 285, "Height, inches", [](const prospect& p) { return whole(p.inches); }},
-    {"weighttxt", 120, 1440, 375, 285, "Weight", [](const prospect& p) { return whole(p.weight); }},
-    {"agetxt", 120, 1800, 375, 285, "Age", [](const prospect& p) { return whole(p.age); }},
-    {"Level", 600, 1800, 975, 285, "Class", [](const prospect& p) { return text(p.level); }},
-    {"gamestxt", 120, 2160, 375, 285, "Games", [](const prospect& p) { return whole(p.games); }},
-    {"atttxt", 120, 2520, 375, 285, "Shots attempted", [](const prospect& p) { return whole(p.att); }},
-    {"madetxt", 120, 2880, 375, 285, "Shots Made", [](const prospect& p) { return whole(p.made); }},
-    {"percent1txt", 600, 2880, 375, 285, "Shots Percent", [](const prospect& p) { return whole(p.percent1); }},
-    {"att2txt", 120, 3240, 375, 285, "3-Point Shots Attempted", [](const prospect& p) { return whole(p.att2); }},
-    {"made2txt", 120, 3600, 375, 285, "3 Point Shots Made", [](const prospect& p) { return whole(p.made2); }},
-    {"percent2txt", 600, 3600, 375, 285, "3 Point Shots Percent", [](const prospect& p) { return whole(p.percent2); }},
-    {"att3txt", 120, 3960, 375, 285, "Free Throws Attempted", [](const prospect& p) { return whole(p.att3); }},
-    {"made3txt", 120, 4320, 375, 285, "Free Throws Made", [](const prospect& p) { return whole(p.made3); }},
-    {"percent3txt", 600, 4320, 375, 285, "Free Throws Percent", [](const prospect& p) { return whole(p.percent3); }},
-    {"ppgtxt", 5160, 360, 400, 285, "Points Per Game", [](const prospect& p) { return text(p.ppg); }},
-    {"pointstxt", 5160, 720, 525, 285, "Points", [](const prospect& p) { return whole(p.points); }},
-    {"rpgtxt", 5160, 1080, 400, 285, "Rebounds Per Game", [](const prospect& p) { return text(p.rpg); }},
-    {"orpgtxt", 5160, 1440, 400, 285, "O Rebounds Per Game", [](const prospect& p) { return text(p.orpg); }},
-    {"reboundstxt", 5160, 1800, 405, 285, "Rebounds", [](const prospect& p) { return whole(p.rebounds); }},
-    {"apgtxt", 5160, 2160, 400, 285, "Assists Per Game", [](const prospect& p) { return text(p.apg); }},
-    {"assiststxt", 5160, 2520, 525, 285, "Assists", [](const prospect& p) { return whole(p.assists); }},
-    {"spgtxt", 5160, 2880, 400, 285, "Steals Per Game", [](const prospect& p) { return text(p.spg); }},
-    {"stealstxt", 5160, 3240, 405, 285, "Steals", [](const prospect& p) { return whole(p.steals); }},
-    {"bpgtxt", 5160, 3600, 400, 285, "Blocks Per Game", [](const prospect& p) { return text(p.bpg); }},
-    {"blockstxt", 5160, 3960, 405, 285, "Blocks", [](const prospect& p) { return whole(p.blocks); }},
-    {"topgtxt", 5160, 4320, 405, 285, "Turnovers Per Game", [](const prospect& p) { return text(p.topg); }},
-    {"turnoverstxt", 5160, 4680, 400, 285, "Turnovers", [](const prospect& p) { return whole(p.turnovers); }},
+constexpr const hoopforge::field* field(std::string_view name)
+{
+    return &hoopforge::field_named(name);
+}
+
+constexpr box_row box_rows[] = {
+    {"nametxt", 1440, 360, 2295, 285, "Name", field("first"), field("last")},
+    {"collegetxt", 1440, 720, 1815, 285, "College", field("college")},
+    {"heighttxt", 1440, 1080, 255, 285, "Height, feet", field("feet")},
+    {"height2txt", 1800, 1080, 375, 285, "Height, inches", field("inches")},
+    {"weighttxt", 120, 1440, 375, 285, "Weight", field("weight")},
+    {"agetxt", 120, 1800, 375, 285, "Age", field("age")},
+    {"Level", 600, 1800, 975, 285, "Class", field("level")},
+    {"gamestxt", 120, 2160, 375, 285, "Games", field("games")},
+    {"atttxt", 120, 2520, 375, 285, "Shots attempted", field("att")},
+    {"madetxt", 120, 2880, 375, 285, "Shots Made", field("made")},
+    {"percent1txt", 600, 2880, 375, 285, "Shots Percent", field("percent1")},
+    {"att2txt", 120, 3240, 375, 285, "3-Point Shots Attempted", field("att2")},
+    {"made2txt", 120, 3600, 375, 285, "3 Point Shots Made", field("made2")},
+    {"percent2txt", 600, 3600, 375, 285, "3 Point Shots Percent", field("percent2")},
+    {"att3txt", 120, 3960, 375, 285, "Free Throws Attempted", field("att3")},
+    {"made3txt", 120, 4320, 375, 285, "Free Throws Made", field("made3")},
+    {"percent3txt", 600, 4320, 375, 285, "Free Throws Percent", field("percent3")},
+    {"ppgtxt", 5160, 360, 400, 285, "Points Per Game", field("ppg")},
+    {"pointstxt", 5160, 720, 525, 285, "Points", field("points")},
+    {"rpgtxt", 5160, 1080, 400, 285, "Rebounds Per Game", field("rpg")},
+    {"orpgtxt", 5160, 1440, 400, 285, "O Rebounds Per Game", field("orpg")},
+    {"reboundstxt", 5160, 1800, 405, 285, "Rebounds", field("rebounds")},
+    {"apgtxt", 5160, 2160, 400, 285, "Assists Per Game", field("apg")},
+    {"assiststxt", 5160, 2520, 525, 285, "Assists", field("assists")},
+    {"spgtxt", 5160, 2880, 400, 285, "Steals Per Game", field("spg")},
+    {"stealstxt", 5160, 3240, 405, 285, "Steals", field("steals")},
+    {"bpgtxt", 5160, 3600, 400, 285, "Blocks Per Game", field("bpg")},
+    {"blockstxt", 5160, 3960, 405, 285, "Blocks", field("blocks")},
+    {"topgtxt", 5160, 4320, 405, 285, "Turnovers Per Game", field("topg")},
+    {"turnoverstxt", 5160, 4680, 400, 285, "Turnovers", field("turnovers")},
 };
 
 struct caption_row {
@@ -258,8 +256,13 @@ void newgame::randomize()
 
 void newgame::display(const prospect& p)
 {
-    for (qsizetype i = 0; i < boxes_.size(); ++i)
-        settext(boxes_[i], box_rows[i].shown(p));
+    for (qsizetype i = 0; i < boxes_.size(); ++i) {
+        const box_row& row = box_rows[i];
+        std::string shown = row.shows->shown(p);
+        if (row.then)
+            shown += ' ' + row.then->shown(p);
+        settext(boxes_[i], QString::fromStdString(shown));
+    }
     showlogo(QString::fromStdString(p.logo));
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "numeric.h"
+#include "record.h"
+
+namespace hoopforge {
+
+// One field of the record as the tool writes it and the window shows it.
+struct field {
+    // A figure is a per-game number kept as the text it is shown as, formed
+    // with 7 (single) or 15 (double) significant digits.
+    enum class kind { whole, single_figure, double_figure, text };
+
+    constexpr field(std::string_view name, std::int16_t prospect::*number)
+        : name(name)
+        , type(kind::whole)
+        , number(number)
+    {
+    }
+    constexpr field(std::string_view name, kind type, std::string prospect::*string)
+        : name(name)
+        , type(type)
+        , string(string)
+    {
+    }
+
+    constexpr bool figure() const { return type == kind::single_figure || type == kind::double_figure; }
+
+    // Whole numbers in decimal, the others as they stand.
+    std::string shown(const prospect& p) const { return number ? text_int(p.*number) : p.*string; }
+
+    std::string_view name;
+    kind type;
+    std::int16_t prospect::*number = nullptr; // whole numbers
+    std::string prospect::*string = nullptr;  // the others
+};
+
+// Every field but the internal `bonus`, in the record's order. A new field is
+// one line here.
+inline constexpr field fields[] = {
+    {"feet", &prospect::feet},
+    {"inches", &prospect::inches},
+    {"age", &prospect::age},
+    {"level", field::kind::text, &prospect::level},
+    {"weight", &prospect::weight},
+    {"games", &prospect::games},
+    {"att", &prospect::att},
+    {"made", &prospect::made},
+    {"percent1", &prospect::percent1},
+    {"att2", &prospect::att2},
+    {"made2", &prospect::made2},
+    {"percent2", &prospect::percent2},
+    {"att3", &prospect::att3},
+    {"made3", &prospect::made3},
+    {"percent3", &prospect::percent3},
+    {"ppg", field::kind::single_figure, &prospect::ppg},
+    {"points", &prospect::points},
+    {"rpg", field::kind::single_figure, &prospect::rpg},
+    {"orpg", field::kind::single_figure, &prospect::orpg},
+    {"rebounds", &prospect::rebounds},
+    {"apg", field::kind::double_figure, &prospect::apg},
+    {"assists", &prospect::assists},
+    {"spg", field::kind::double_figure, &prospect::spg},
+    {"steals", &prospect::steals},
+    {"bpg", field::kind::double_figure, &prospect::bpg},
+    {"blocks", &prospect::blocks},
+    {"topg", field::kind::double_figure, &prospect::topg},
+    {"turnovers", &prospect::turnovers},
+    {"first", field::kind::text, &prospect::first},
+    {"last", field::kind::text, &prospect::last},
+    {"college", field::kind::text, &prospect::college},
+    {"logo", field::kind::text, &prospect::logo},
+};
+
+// The field of that name. Asked for at compile time, a name not in the table
+// does not compile.
+constexpr const field& field_named(std::string_view name)
+{
+    for (const field& f : fields)
+        if (f.name == name)
+            return f;
+    throw std::invalid_argument("no field of that name");
+}
+
+} // namespace hoopforge
