@@ -1,30 +1,11 @@
 #include <cstdint>
-#include <string_view>
 
+#include "class_table.h"
 #include "random_source.h"
 #include "record.h"
 #include "stages.h"
 
 namespace hoopforge::stage {
-
-namespace {
-
-struct class_row {
-    std::string_view level;
-    std::int16_t bonus;
-};
-
-// Indexed by age - 18.
-constexpr class_row class_table[] = {
-    {"High School", 25},
-    {"Freshman", 0},
-    {"Sophomore", 1},
-    {"Junior", 2},
-    {"Senior", 3},
-    {"Senior", 4},
-};
-
-} // namespace
 
 void body(prospect& p, random_source& source)
 {
@@ -45,7 +26,7 @@ void body(prospect& p, random_source& source)
     source.reseed();
     roll = source.draw(10);
     source.reseed();
-    p.age = roll > 4 ? 22 + source.draw(1) : source.draw(5) + 19;
+    p.age = roll > 4 ? 22 + source.draw(1) : source.draw(5) + 19; // as given: draw(1) is 0, so always 22
     source.reseed();
     roll = source.draw(40);
     if (roll == 1)

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <iterator>
 
 #include "college_table.h"
 #include "numeric.h"
@@ -11,9 +12,9 @@ namespace hoopforge::stage {
 
 void college(prospect& p, random_source& source)
 {
-    // Rounded, not truncated: slots 1 and 100 get half a share each.
+    // Rounded, not truncated: the first and last slots get half a share each.
     source.reseed();
-    std::int16_t collegepick = round16(source.next() * 99.0 + 1);
+    std::int16_t collegepick = round16(source.next() * (std::size(colleges) - 1.0) + 1);
     if (p.age == 18)
         collegepick = noschool_slot;
 

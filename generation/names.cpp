@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <iterator>
 
 #include "name_tables.h"
 #include "numeric.h"
@@ -11,12 +12,12 @@ namespace hoopforge::stage {
 void names(prospect& p, random_source& source)
 {
     source.reseed();
-    const std::int16_t firstpick = source.draw(172) + 1;
+    const std::int16_t firstpick = source.draw(static_cast<std::int16_t>(std::size(firstnames))) + 1;
     p.first = firstnames[firstpick - 1];
 
-    // Rounded, not truncated: rows 1 and 170 get half a share each.
+    // Rounded, not truncated: the first and last rows get half a share each.
     source.reseed();
-    const std::int16_t lastpick = round16(source.next() * 169.0 + 1);
+    const std::int16_t lastpick = round16(source.next() * (std::size(lastnames) - 1.0) + 1);
     p.last = lastnames[lastpick - 1];
 }
 

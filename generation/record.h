@@ -18,6 +18,7 @@ struct prospect {
     std::int16_t weight = 0;
     std::int16_t games = 0;
 
+    // att, made, percent1: field goals; att2, made2, percent2: 3-pointers; att3, made3, percent3: free throws.
     std::int16_t att = 0;
     std::int16_t made = 0;
     std::int16_t percent1 = 0;

@@ -31,11 +31,11 @@ std::int16_t assist_rating(const prospect& p, random_source& source)
 }
 
 // The per-game figure a run starts from counts as the number its text
-// carries. Runs only meet ratings from -10 to 149, so each of those texts is
-// formed and read back once, not four times a prospect.
+// carries. Runs only meet ratings from -7 (a redrawn one) to 149, so each of
+// those texts is formed and read back once, not four times a prospect.
 double provisional_figure(std::int16_t rating)
 {
-    constexpr int lowest = -10, highest = 149;
+    constexpr int lowest = -7, highest = 149;
     static const auto figures = [] {
         std::array<double, highest - lowest + 1> table {};
         for (int r = lowest; r <= highest; ++r)
@@ -62,7 +62,7 @@ std::int16_t season_total(const prospect& p, random_source& source, std::int16_t
     std::int16_t roll = round16(provisional * p.games + rating);
     if (p.feet == 6)
         roll = round16(roll - (4 * p.inches / 10.0) * p.games);
-    if (p.feet == 7)
+    if (p.feet == 7) // as given: 5 x feet, so 3.5 a game whatever the inches
         roll = round16(roll - (5 * p.feet / 10.0) * p.games);
     if (roll < 1) {
         source.reseed();

@@ -55,8 +55,8 @@ std::int16_t three_point_rate(const prospect& p, std::int16_t roll, double u)
 
 void three_pointers(prospect& p, random_source& source)
 {
-    const std::int16_t band = source.draw(100); // no reseed
-    const std::int16_t rate = three_point_rate(p, band, source.next());
+    std::int16_t roll = source.draw(100); // no reseed
+    const std::int16_t rate = three_point_rate(p, roll, source.next());
     p.att2 = rate * p.games;
     if (p.att2 > p.att) {
         source.reseed();
@@ -66,8 +66,9 @@ void three_pointers(prospect& p, random_source& source)
         p.att2 = source.draw(10); // no reseed
 
     source.reseed();
-    const std::int16_t roll = source.draw(100);
+    roll = source.draw(100);
     source.reseed();
+    // The 3-point success rate in percent (the record's `3` fields are free throws).
     const std::int16_t pct3 = roll < 95 ? source.draw(20) + 25 : source.draw(15) + 40;
     p.made2 = round16(pct3 / 100.0 * p.att2);
     // Every 3-pointer is a field goal.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "class_table.h"
 #include "college_table.h"
+#include "fields.h"
 #include "name_tables.h"
 #include "numeric.h"
 #include "random_source.h"
@@ -40,12 +42,10 @@ void expect_valid(const prospect& p)
     ASSERT_GE(p.inches, 0);
     ASSERT_LE(p.inches, p.feet == 6 ? 11 : 6);
 
-    static constexpr std::string_view levels[] = {"High School", "Freshman", "Sophomore", "Junior", "Senior", "Senior"};
-    static constexpr std::int16_t bonuses[] = {25, 0, 1, 2, 3, 4};
     ASSERT_GE(p.age, 18);
     ASSERT_LE(p.age, 23);
-    ASSERT_EQ(p.level, levels[p.age - 18]);
-    ASSERT_EQ(p.bonus, bonuses[p.age - 18]);
+    ASSERT_EQ(p.level, class_table[p.age - 18].level);
+    ASSERT_EQ(p.bonus, class_table[p.age - 18].bonus);
     const int e = p.weight - (14 * p.feet + 4 * p.inches + 120) + (p.age == 18 ? 10 : 0);
     ASSERT_GE(e, -20);
     ASSERT_LE(e, -1);
@@ -85,8 +85,16 @@ void expect_valid(const prospect& p)
     ASSERT_EQ(p.bpg, per_game_double(p.blocks, p.games));
     ASSERT_GE(p.turnovers, 0);
     ASSERT_EQ(p.topg, per_game_double(p.turnovers, p.games));
-    for (const std::string* shown : {&p.ppg, &p.rpg, &p.orpg, &p.apg, &p.spg, &p.bpg, &p.topg})
-        ASSERT_EQ(shown->find_first_not_of("0123456789."), std::string::npos) << *shown;
+    // Each figure is a text of its kind: formed again from the number it
+    // carries, it comes out the same.
+    for (const field& f : fields) {
+        if (!f.figure())
+            continue;
+        const std::string& shown = p.*f.string;
+        ASSERT_EQ(shown.find_first_not_of("0123456789."), std::string::npos) << f.name << " " << shown;
+        const double carried = parse_double(shown);
+        ASSERT_EQ(f.type == field::kind::single_figure ? text_single(carried) : text_double(carried), shown) << f.name;
+    }
 
     ASSERT_TRUE(listed(firstnames, p.first)) << p.first;
     ASSERT_TRUE(listed(lastnames, p.last)) << p.last;
@@ -161,14 +169,13 @@ TEST(generate_test, a_seed_fixes_every_figure)
 TEST(generate_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
 {
     prospect stale;
-    for (std::int16_t* number :
-        {&stale.feet, &stale.inches, &stale.age, &stale.bonus, &stale.weight, &stale.games, &stale.att, &stale.made,
-            &stale.percent1, &stale.att2, &stale.made2, &stale.percent2, &stale.att3, &stale.made3, &stale.percent3,
-            &stale.points, &stale.rebounds, &stale.assists, &stale.steals, &stale.blocks, &stale.turnovers})
-        *number = -999;
-    for (std::string* text : {&stale.level, &stale.ppg, &stale.rpg, &stale.orpg, &stale.apg, &stale.spg, &stale.bpg,
-             &stale.topg, &stale.first, &stale.last, &stale.college, &stale.logo})
-        *text = "left over from the prospect before, and long enough to live on the heap";
+    stale.bonus = -999;
+    for (const field& f : fields) {
+        if (f.number)
+            stale.*f.number = -999;
+        else
+            stale.*f.string = "left over from the prospect before, and long enough to live on the heap";
+    }
     pcg_source fresh(77), refilled(77);
     for (int i = 0; i < 1000; ++i) {
         newprospect(refilled, stale);

@@ -10,7 +10,8 @@
 #include "random_source.h"
 
 // A random source that plays back a fixed list of u values and counts reseeds,
-// so a test can force every branch of a stage and check it used each draw.
+// so a test can force every branch of a stage; it fails the test if the stage
+// leaves any value undrawn.
 class scripted_source final : public hoopforge::random_source {
 public:
     scripted_source(std::initializer_list<float> values)
@@ -21,6 +22,7 @@ public:
         : values_(std::move(values))
     {
     }
+    ~scripted_source() override { EXPECT_EQ(unused(), 0u) << "the stage left scripted values undrawn"; }
 
     void reseed() override { ++reseeds; }
 

@@ -25,10 +25,9 @@ prospect built(std::int16_t feet, std::int16_t inches, std::int16_t age, std::in
     return p;
 }
 
-// Checks that a stage took every scripted value and reseeded as often as expected.
-void expect_script_used(const scripted_source& source, int reseeds)
+// The source itself checks that the stage took every scripted value.
+void expect_reseeds(const scripted_source& source, int reseeds)
 {
-    EXPECT_EQ(source.unused(), 0u);
     EXPECT_EQ(source.reseeds, reseeds);
 }
 
@@ -70,7 +69,7 @@ TEST(body_test, builds_ages_and_weights)
         EXPECT_EQ(p.level, c.level);
         EXPECT_EQ(p.bonus, c.bonus);
         EXPECT_EQ(p.weight, c.weight);
-        expect_script_used(source, 7);
+        expect_reseeds(source, 7);
     }
 }
 
@@ -80,12 +79,12 @@ TEST(games_test, two_bands_without_a_reseed_between)
     prospect p;
     stage::games(p, many);
     EXPECT_EQ(p.games, 29);
-    expect_script_used(many, 1);
+    expect_reseeds(many, 1);
 
     scripted_source few({pick(9, 100), pick(9, 10)});
     stage::games(p, few);
     EXPECT_EQ(p.games, 24);
-    expect_script_used(few, 1);
+    expect_reseeds(few, 1);
 }
 
 namespace {
@@ -107,38 +106,48 @@ void expect_scoring_consistent(const prospect& p)
 
 } // namespace
 
-TEST(shooting_test, high_school_volume_shooter_passes_16_bits_in_the_product)
+TEST(shooting_test, attempts_makes_and_percentages)
 {
-    prospect p = built(6, 11, 18, 25, 29);
-    // Top attempt band with base 176; fgbase 46 + 9 = 55.
-    scripted_source source(with_free_throws(
-        {pick(95, 100), 0.99f, pick(19, 20), pick(50, 100), 0.0f, pick(5, 10), pick(0, 100), pick(0, 20)}));
-    stage::shooting(p, source);
-    EXPECT_EQ(p.att, 950);
-    EXPECT_EQ(p.made, 522); // 55 x 950 / 100 = 522.5, tie to even
-    EXPECT_EQ(p.percent1, 55);
-    EXPECT_EQ(p.att2, 5);
-    EXPECT_EQ(p.made2, 1);
-    EXPECT_EQ(p.percent2, 20);
-    EXPECT_EQ(p.att3, 256); // 27 x 0.01 x 950
-    EXPECT_EQ(p.made3, 166);
-    EXPECT_EQ(p.percent3, 65);
-    expect_scoring_consistent(p);
-    expect_script_used(source, 9);
-}
-
-TEST(shooting_test, thirty_four_of_eighty_is_42_percent)
-{
-    prospect p = built(5, 0, 19, 0, 16);
-    scripted_source source(with_free_throws(
-        {pick(70, 100), 0.09f, pick(10, 20), pick(0, 100), 0.0f, pick(0, 10), pick(0, 100), pick(0, 20)}));
-    stage::shooting(p, source);
-    EXPECT_EQ(p.att, 80);
-    EXPECT_EQ(p.made, 34);
-    EXPECT_EQ(p.percent1, 42);
-    EXPECT_EQ(p.att2, 0);
-    EXPECT_EQ(p.percent2, 0);
-    expect_scoring_consistent(p);
+    const struct {
+        const char* what;
+        prospect p;
+        std::vector<float> script; // before the free throws' draws
+        std::int16_t att, made, percent1, att2, made2, percent2, att3, made3, percent3;
+    } cases[] = {
+        // Top attempt band with base 176; fgbase 46 + 9 = 55; 55 x 950 / 100 = 522.5, tie to even.
+        {"high-school volume shooter passes 16 bits in the product", built(6, 11, 18, 25, 29),
+            {pick(95, 100), 0.99f, pick(19, 20), pick(50, 100), 0.0f, pick(5, 10), pick(0, 100), pick(0, 20)}, 950, 522,
+            55, 5, 1, 20, 256, 166, 65},
+        // 42.5 percent, tie to even.
+        {"thirty-four of eighty is 42 percent", built(5, 0, 19, 0, 16),
+            {pick(70, 100), 0.09f, pick(10, 20), pick(0, 100), 0.0f, pick(0, 10), pick(0, 100), pick(0, 20)}, 80, 34,
+            42, 0, 0, 0, 20, 13, 65},
+        // 32 percent from the field against 54 percent from three on as many attempts.
+        {"three-pointers made never exceed field goals made", built(5, 0, 19, 0, 20),
+            {pick(70, 100), 15.5f / 60, pick(0, 20), pick(99, 100), 0.95f, pick(99, 100), pick(14, 15)}, 120, 38, 32,
+            120, 38, 32, 30, 20, 67},
+        // A seven-footer's middle band rate is 0, so attempts come from draw(10).
+        {"no three made is zero percent of any attempts", built(7, 6, 22, 3, 20),
+            {pick(50, 100), 0.5f, pick(10, 20), pick(50, 100), 0.99f, pick(1, 10), pick(0, 100), pick(0, 20)}, 202, 101,
+            50, 1, 0, 0, 59, 38, 64},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prospect p = c.p;
+        scripted_source source(with_free_throws(c.script));
+        stage::shooting(p, source);
+        EXPECT_EQ(p.att, c.att);
+        EXPECT_EQ(p.made, c.made);
+        EXPECT_EQ(p.percent1, c.percent1);
+        EXPECT_EQ(p.att2, c.att2);
+        EXPECT_EQ(p.made2, c.made2);
+        EXPECT_EQ(p.percent2, c.percent2);
+        EXPECT_EQ(p.att3, c.att3);
+        EXPECT_EQ(p.made3, c.made3);
+        EXPECT_EQ(p.percent3, c.percent3);
+        expect_scoring_consistent(p);
+        expect_reseeds(source, 9);
+    }
 }
 
 TEST(shooting_test, three_point_volume_beyond_attempts_is_capped)
@@ -162,36 +171,8 @@ TEST(shooting_test, three_point_volume_beyond_attempts_is_capped)
         EXPECT_EQ(p.made2, c.made2);
         EXPECT_EQ(p.percent2, c.percent2);
         expect_scoring_consistent(p);
-        expect_script_used(source, 10);
+        expect_reseeds(source, 10);
     }
-}
-
-TEST(shooting_test, three_pointers_made_never_exceed_field_goals_made)
-{
-    prospect p = built(5, 0, 19, 0, 20);
-    // 32 % from the field against 54 % from three on as many attempts.
-    scripted_source source(
-        with_free_throws({pick(70, 100), 15.5f / 60, pick(0, 20), pick(99, 100), 0.95f, pick(99, 100), pick(14, 15)}));
-    stage::shooting(p, source);
-    EXPECT_EQ(p.att, 120);
-    EXPECT_EQ(p.made, 38);
-    EXPECT_EQ(p.att2, 120);
-    EXPECT_EQ(p.made2, 38);
-    EXPECT_EQ(p.percent2, 32);
-    expect_scoring_consistent(p);
-}
-
-TEST(shooting_test, no_three_made_is_zero_percent_of_any_attempts)
-{
-    prospect p = built(7, 6, 22, 3, 20);
-    // A seven-footer's middle band rate is 0, so attempts come from draw(10).
-    scripted_source source(with_free_throws(
-        {pick(50, 100), 0.5f, pick(10, 20), pick(50, 100), 0.99f, pick(1, 10), pick(0, 100), pick(0, 20)}));
-    stage::shooting(p, source);
-    EXPECT_EQ(p.att2, 1);
-    EXPECT_EQ(p.made2, 0);
-    EXPECT_EQ(p.percent2, 0);
-    expect_scoring_consistent(p);
 }
 
 TEST(shooting_test, free_throw_bands_by_height)
@@ -210,8 +191,8 @@ TEST(shooting_test, free_throw_bands_by_height)
         scripted_source source({pick(50, 100), 0.5f, pick(10, 20), pick(0, 100), 0.0f, pick(5, 10), pick(0, 100),
             pick(0, 20), 0.0f, pick(15, 30), c.roll, pick(c.ftpct_draw, 25), pick(9, 18)});
         stage::shooting(p, source);
-        EXPECT_NEAR(p.percent3, c.expected_percent, 1) << c.feet;
-        expect_script_used(source, 9);
+        EXPECT_EQ(p.percent3, c.expected_percent) << c.feet;
+        expect_reseeds(source, 9);
     }
 }
 
@@ -242,7 +223,7 @@ TEST(rebounding_test, rates_fallbacks_and_totals)
         EXPECT_EQ(p.orpg, c.orpg);
         EXPECT_EQ(p.rebounds, c.rebounds);
         EXPECT_EQ(p.rpg, c.rpg);
-        expect_script_used(source, 4);
+        expect_reseeds(source, 4);
     }
 }
 
@@ -263,7 +244,7 @@ TEST(secondary_test, high_school_seven_footer)
     EXPECT_EQ(p.bpg, "6.75");
     EXPECT_EQ(p.turnovers, 9 + 91);
     EXPECT_EQ(p.topg, "5");
-    expect_script_used(source, 14);
+    expect_reseeds(source, 14);
     EXPECT_EQ(p.bonus, 25);
 }
 
@@ -284,7 +265,7 @@ TEST(secondary_test, five_footer_assists_from_rating_55_and_blocks_floored)
     EXPECT_EQ(p.bpg, "0");
     EXPECT_EQ(p.turnovers, 9);
     EXPECT_EQ(p.topg, "0.45");
-    expect_script_used(source, 9);
+    expect_reseeds(source, 9);
 }
 
 TEST(secondary_test, high_school_six_footer_inches_term)
@@ -301,6 +282,7 @@ TEST(secondary_test, high_school_six_footer_inches_term)
     EXPECT_EQ(p.turnovers, 9 + 6 + 120);
     EXPECT_EQ(p.apg, "1.3");
     EXPECT_EQ(p.bpg, "7.05");
+    expect_reseeds(source, 13);
 }
 
 TEST(names_test, picks_rows_by_draw_and_by_rounding)
@@ -321,7 +303,7 @@ TEST(names_test, picks_rows_by_draw_and_by_rounding)
         stage::names(p, source);
         EXPECT_EQ(p.first, c.first_name);
         EXPECT_EQ(p.last, c.last_name);
-        expect_script_used(source, 2);
+        expect_reseeds(source, 2);
     }
 }
 
@@ -349,6 +331,6 @@ TEST(college_test, slots_and_the_age_rule_of_slot_86)
         stage::college(p, source);
         EXPECT_EQ(p.college, c.college) << c.age << " " << c.u;
         EXPECT_EQ(p.logo, schools_folder() + c.logofile);
-        expect_script_used(source, 1);
+        expect_reseeds(source, 1);
     }
 }
