@@ -11,8 +11,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = --tests ]; then
-    # The Basketball GM schema check and the libFuzzer target.
-    packages+=(python3 python3-jsonschema clang libclang-rt-14-dev)
+    # The Basketball GM schema check and the libFuzzer target. libclang-rt-dev
+    # comes with clang from Debian's default LLVM and pulls in the runtime of
+    # that same version, libFuzzer among it.
+    packages+=(python3 python3-jsonschema clang libclang-rt-dev)
 fi
 
 missing=()

@@ -4,12 +4,21 @@ import os
 import subprocess
 import sys
 
-import jsonschema
+SKIPPED = 77  # CTest reports the test as skipped, with this output as the reason
+
+
+def skip(why):
+    print(f"skipped: {why}, so the bbgm export was not checked against the league schema")
+    sys.exit(SKIPPED)
+
 
 cli, schema_path = sys.argv[1], sys.argv[2]
+try:
+    import jsonschema
+except ImportError:
+    skip("Python's jsonschema module is not installed (Debian package python3-jsonschema)")
 if not os.path.exists(schema_path):
-    print(f"no schema at {schema_path}")
-    sys.exit(77)
+    skip(f"Basketball GM's league schema is not at {schema_path} (set HOOPFORGE_BBGM_SCHEMA to its path)")
 
 with open(schema_path, encoding="utf-8") as f:
     schema = json.load(f)
