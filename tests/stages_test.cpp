@@ -113,6 +113,7 @@ TEST(shooting_test, attempts_makes_and_percentages)
         prospect p;
         std::vector<float> script; // before the free throws' draws
         std::int16_t att, made, percent1, att2, made2, percent2, att3, made3, percent3;
+        int reseeds = 9;
     } cases[] = {
         // Top attempt band with base 176; fgbase 46 + 9 = 55; 55 x 950 / 100 = 522.5, tie to even.
         {"high-school volume shooter passes 16 bits in the product", built(6, 11, 18, 25, 29),
@@ -130,6 +131,16 @@ TEST(shooting_test, attempts_makes_and_percentages)
         {"no three made is zero percent of any attempts", built(7, 6, 22, 3, 20),
             {pick(50, 100), 0.5f, pick(10, 20), pick(50, 100), 0.99f, pick(1, 10), pick(0, 100), pick(0, 20)}, 202, 101,
             50, 1, 0, 0, 59, 38, 64},
+        // 3-point volume beyond the attempts is capped at 20 to 59 hundredths of them, after a reseed.
+        {"three-point volume capped at 40 hundredths", built(6, 0, 22, 0, 20),
+            {pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, 0.5f, pick(0, 100), pick(0, 20)}, 112, 52, 46, 45,
+            11, 24, 30, 20, 67, 10},
+        {"three-point volume capped at 20 hundredths at the least", built(6, 0, 22, 0, 20),
+            {pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, 0.0f, pick(0, 100), pick(0, 20)}, 112, 52, 46, 22,
+            6, 27, 30, 20, 67, 10},
+        {"three-point volume capped at 59 hundredths at the most", built(6, 0, 22, 0, 20),
+            {pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, 0.9999f, pick(0, 100), pick(0, 20)}, 112, 52, 46,
+            66, 16, 24, 30, 20, 67, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,32 +157,7 @@ TEST(shooting_test, attempts_makes_and_percentages)
         EXPECT_EQ(p.made3, c.made3);
         EXPECT_EQ(p.percent3, c.percent3);
         expect_scoring_consistent(p);
-        expect_reseeds(source, 9);
-    }
-}
-
-TEST(shooting_test, three_point_volume_beyond_attempts_is_capped)
-{
-    const struct {
-        float cap;
-        std::int16_t att2, made2, percent2;
-    } cases[] = {
-        {0.5f, 45, 11, 24},    // 40 hundredths of 112
-        {0.0f, 22, 6, 27},     // 20 hundredths at the least
-        {0.9999f, 66, 16, 24}, // 59 hundredths at the most
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.cap);
-        prospect p = built(6, 0, 22, 0, 20);
-        scripted_source source(with_free_throws(
-            {pick(0, 100), 0.0f, pick(10, 20), pick(99, 100), 0.99f, c.cap, pick(0, 100), pick(0, 20)}));
-        stage::shooting(p, source);
-        EXPECT_EQ(p.att, 112);
-        EXPECT_EQ(p.att2, c.att2);
-        EXPECT_EQ(p.made2, c.made2);
-        EXPECT_EQ(p.percent2, c.percent2);
-        expect_scoring_consistent(p);
-        expect_reseeds(source, 10);
+        expect_reseeds(source, c.reseeds);
     }
 }
 
