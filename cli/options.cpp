@@ -1,27 +1,99 @@
 #include "options.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 namespace {
 
+// A whole-number option and its bounds: the one home of the range its help
+// line and its messages give.
+struct whole_option {
+    const char* name;
+    std::uint64_t lowest, highest;
+
+    std::string bounds() const { return std::to_string(lowest) + " to " + std::to_string(highest); }
+    std::string range() const { return "a whole number from " + bounds(); }
+};
+
+constexpr whole_option count_option {"--count", 0, 2147483647};
+constexpr whole_option seed_option {"--seed", 0, UINT64_MAX};
+constexpr whole_option season_option {"--season", 1900, 2200};
+
 // Whole numbers are read strictly: digits only, no sign, nothing after them.
-template <typename number>
-std::string read_whole(const std::string& text, number& value, number highest, const char* what)
+std::string read_whole(const whole_option& option, const std::string& text, std::uint64_t& value)
 {
+    const bool digits
+        = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || result.ec == std::errc::invalid_argument || result.ptr != text.data() + text.size()
-        || text.front() == '-' || text.front() == '+')
-        return std::string(what) + " must be a whole number from 0 to " + std::to_string(highest) + ", not '" + text
-            + "'";
-    if (result.ec == std::errc::result_out_of_range || value > highest)
-        return std::string(what) + " must be at most " + std::to_string(highest) + ", not " + text;
+    if (!digits || result.ec != std::errc {} || value < option.lowest || value > option.highest)
+        return std::string(option.name) + " must be " + option.range() + ", not '" + text + "'";
     return {};
+}
+
+// What each option with a value takes, in words: "--output needs a file name".
+using takes_table = std::map<const CLI::Option*, std::string>;
+
+bool looks_like_option(std::string_view argument)
+{
+    // "-" names standard output and "-3" is a (refused) number, not an option.
+    return argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
+}
+
+// Checks the arguments' shape in our own words before the parser sees them,
+// and hands each value on joined to its option as one --name=value, so that an
+// empty value is refused rather than taking the next argument in its place.
+std::string join_values(
+    const CLI::App& app, const takes_table& takes, int argc, const char* const* argv, std::vector<std::string>& joined)
+{
+    std::set<const CLI::Option*> seen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!looks_like_option(argument))
+            return "unexpected argument '" + std::string(argument) + "'";
+        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
+        const std::string name(argument.substr(0, equals));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr)
+            return "unknown option '" + name + "'";
+        const auto value_taken = takes.find(option);
+        if (value_taken == takes.end()) {
+            if (equals != std::string_view::npos)
+                return name + " takes no value";
+            joined.push_back(name);
+            continue;
+        }
+        if (!seen.insert(option).second)
+            return name + " is given more than once";
+        std::string value;
+        if (equals != std::string_view::npos)
+            value = argument.substr(equals + 1);
+        else if (i + 1 < argc && !looks_like_option(argv[i + 1]))
+            value = argv[++i];
+        if (value.empty())
+            return name + " needs " + value_taken->second;
+        joined.push_back(name + "=" + value);
+    }
+    return {};
+}
+
+// --help and --version: 0 once their text is out, 1 when it could not be written.
+int print(const std::string& text)
+{
+    std::cout << text << std::flush;
+    if (std::cout)
+        return 0;
+    const int error = errno;
+    std::cerr << "hoopforge-cli: cannot write standard output: " << std::strerror(error) << '\n';
+    return 1;
 }
 
 } // namespace
@@ -36,55 +108,55 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
     app.set_version_flag("--version", std::string("hoopforge-cli ") + HOOPFORGE_VERSION);
     app.get_formatter()->column_width(28);
 
+    takes_table takes;
+    const auto value_option
+        = [&](const char* name, std::string& text, std::string what, const std::string& help, const char* shown) {
+              CLI::Option* option = app.add_option(name, text, help)->option_text(shown);
+              takes[option] = std::move(what);
+          };
     std::string count_text = "1";
     std::string seed_text;
     std::string season_text;
-    app.add_option("--count", count_text, "How many prospects to write (0 to 2147483647)")->option_text("N [1]");
-    app.add_option("--seed", seed_text,
-           "Unsigned 64-bit seed: the same seed gives the same prospects on every machine and in every later version")
-        ->option_text("S");
     std::string format_text = "csv";
-    app.add_option("--format", format_text,
-           "csv (RFC 4180), jsonl (one object a line), json (one array) or bbgm (a Basketball GM draft class)")
-        ->option_text("csv|jsonl|json|bbgm [csv]");
-    const CLI::Option* output
-        = app.add_option("--output", chosen.output,
-                 "Write to FILE, which appears complete or not at all, instead of standard output")
-              ->option_text("FILE");
-    app.add_option("--season", season_text, "Draft year of the bbgm format, 1900 to 2200 [this year]")
-        ->option_text("YEAR");
+    value_option(count_option.name, count_text, count_option.range(),
+        "How many prospects to write (" + count_option.bounds() + ")", "N [1]");
+    value_option(seed_option.name, seed_text, seed_option.range(),
+        "Unsigned 64-bit seed: the same seed gives the same prospects on every machine and in every later version",
+        "S");
+    value_option("--format", format_text, "csv, jsonl, json or bbgm",
+        "csv (RFC 4180), jsonl (one object a line), json (one array) or bbgm (a Basketball GM draft class)",
+        "csv|jsonl|json|bbgm [csv]");
+    value_option("--output", chosen.output, "a file name",
+        "Write to FILE instead of standard output (-); a file appears complete or not at all", "FILE");
+    value_option(season_option.name, season_text, "a year from " + season_option.bounds(),
+        "Draft year of the bbgm format, " + season_option.bounds() + " [this year]", "YEAR");
 
-    std::string problem;
+    std::vector<std::string> joined;
+    std::string problem = join_values(app, takes, argc, argv, joined);
     try {
-        app.parse(argc, argv);
-        problem = read_whole(count_text, chosen.count, std::int64_t {2147483647}, "--count");
-        if (problem.empty() && !seed_text.empty()) {
-            std::uint64_t seed = 0;
-            problem = read_whole(seed_text, seed, UINT64_MAX, "--seed");
-            chosen.seed = seed;
+        if (problem.empty()) {
+            std::reverse(joined.begin(), joined.end()); // the parser takes its arguments last first
+            app.parse(std::move(joined));
         }
+        std::uint64_t number = 0;
+        if (problem.empty() && (problem = read_whole(count_option, count_text, number)).empty())
+            chosen.count = static_cast<std::int64_t>(number);
+        if (problem.empty() && !seed_text.empty() && (problem = read_whole(seed_option, seed_text, number)).empty())
+            chosen.seed = number;
         const std::map<std::string, format, std::less<>> formats
             = {{"csv", format::csv}, {"jsonl", format::jsonl}, {"json", format::json}, {"bbgm", format::bbgm}};
         if (const auto found = formats.find(format_text); found != formats.end())
             chosen.output_format = found->second;
         else if (problem.empty())
             problem = "--format must be csv, jsonl, json or bbgm, not '" + format_text + "'";
-        if (problem.empty() && output->count() > 0 && chosen.output.empty())
-            problem = "--output needs a file name";
-        if (problem.empty() && !season_text.empty()) {
-            std::int64_t season = 0;
-            problem = read_whole(season_text, season, std::int64_t {2200}, "--season");
-            if (problem.empty() && season < 1900)
-                problem = "--season must be from 1900 to 2200, not " + season_text;
-            chosen.season = static_cast<int>(season);
-        }
+        if (problem.empty() && !season_text.empty()
+            && (problem = read_whole(season_option, season_text, number)).empty())
+            chosen.season = static_cast<int>(number);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        result.exit_code = 0;
+        result.exit_code = print(app.help());
         return result;
     } catch (const CLI::CallForVersion&) {
-        std::cout << app.version() << '\n';
-        result.exit_code = 0;
+        result.exit_code = print(app.version() + '\n');
         return result;
     } catch (const CLI::ParseError& error) {
         problem = error.what();

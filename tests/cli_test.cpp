@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,22 @@ protected:
     }
 
     outcome run(const std::string& arguments) { return shell("{cli} " + arguments); }
+
+    // The scratch folder's entries but for the captured output: the files a
+    // run left behind, temporary ones included.
+    std::vector<std::string> left_behind(const fs::path& folder = {}) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(folder.empty() ? scratch_ : folder)) {
+            const std::string name = entry.path().lexically_relative(scratch_).string();
+            if (name != "stdout" && name != "stderr")
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
 
     // The schools folder differs from one checkout or installation to the next.
     static std::string portable(std::string text)
@@ -202,41 +219,50 @@ TEST_F(cli_test, count_zero_writes_an_empty_class)
 
 TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
 {
+    const std::string count_range = "a whole number from 0 to 2147483647";
+    const std::string seed_range = "a whole number from 0 to 18446744073709551615";
     const struct {
         std::string arguments, message;
     } cases[] = {
-        {"--count -1", "--count must be a whole number"},
-        {"--count abc", "--count must be a whole number"},
-        {"--count 99999999999", "--count must be at most 2147483647"},
-        {"--count 1.5", "--count must be a whole number"},
-        {"--seed -3", "--seed must be a whole number"},
-        {"--seed 18446744073709551616", "--seed must be at most"},
-        {"--format xml", "--format must be csv, jsonl, json or bbgm"},
-        {"--frobnicate", "--frobnicate"},
-        {"--count", "--count"},
-        {"--format bbgm --season 1899", "--season must be from 1900 to 2200"},
-        {"--format bbgm --season 2201", "--season must be at most 2200"},
-        {"--format bbgm --season twenty", "--season must be a whole number"},
+        {"--count -1", "--count must be " + count_range + ", not '-1'"},
+        {"--count abc", "--count must be " + count_range + ", not 'abc'"},
+        {"--count 99999999999", "--count must be " + count_range + ", not '99999999999'"},
+        {"--count 1.5", "--count must be " + count_range + ", not '1.5'"},
+        {"--seed -3", "--seed must be " + seed_range + ", not '-3'"},
+        {"--seed 18446744073709551616", "--seed must be " + seed_range + ", not '18446744073709551616'"},
+        {"--seed=+5", "--seed must be " + seed_range + ", not '+5'"},
+        {"--format xml", "--format must be csv, jsonl, json or bbgm, not 'xml'"},
+        {"--format bbgm --season 1899", "--season must be a whole number from 1900 to 2200, not '1899'"},
+        {"--format bbgm --season 2201", "--season must be a whole number from 1900 to 2200, not '2201'"},
+        {"--format bbgm --season twenty", "--season must be a whole number from 1900 to 2200, not 'twenty'"},
+        // An empty or missing value never takes the next argument in its place.
+        {"--count", "--count needs " + count_range},
+        {"--count=", "--count needs " + count_range},
+        {"--count '' 5", "--count needs " + count_range},
+        {"--seed= --count=3", "--seed needs " + seed_range},
+        {"--seed ''", "--seed needs " + seed_range},
+        {"--format=", "--format needs csv, jsonl, json or bbgm"},
+        {"--format '' csv", "--format needs csv, jsonl, json or bbgm"},
+        {"--season= 2027", "--season needs a year from 1900 to 2200"},
+        {"--season ''", "--season needs a year from 1900 to 2200"},
+        {"--output= --seed=5", "--output needs a file name"},
+        {"--output ''", "--output needs a file name"},
+        {"--output --seed 5", "--output needs a file name"},
+        {"--frobnicate", "unknown option '--frobnicate'"},
+        {"-x", "unknown option '-x'"},
+        {"--seed 1 2", "unexpected argument '2'"},
+        {"--count 1 --count=2", "--count is given more than once"},
+        {"--help=yes", "--help takes no value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const fs::path target = scratch_ / "class.csv";
-        const outcome result = run("--output \"" + target.string() + "\" " + c.arguments);
+        // Run inside the scratch folder, where a value taken as a file name would show.
+        const outcome result = shell("cd " + quoted(scratch_) + " && {cli} " + c.arguments + " --output class.csv");
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_FALSE(fs::exists(target));
-        EXPECT_TRUE(fs::is_empty(scratch_ / "stdout"));
+        EXPECT_EQ(result.err, "hoopforge-cli: " + c.message + " (see --help)\n");
+        EXPECT_EQ(left_behind(), std::vector<std::string> {});
     }
-}
-
-TEST_F(cli_test, an_empty_output_name_is_a_usage_error)
-{
-    const outcome result = run("--output ''");
-    EXPECT_EQ(result.code, 2);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("--output needs a file name"), std::string::npos) << result.err;
 }
 
 TEST_F(cli_test, help_and_version)
@@ -248,6 +274,16 @@ TEST_F(cli_test, help_and_version)
     const outcome version = run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "hoopforge-cli " HOOPFORGE_VERSION "\n");
+
+    // Text that could not be written is a failure.
+    for (const std::string flag : {"--help", "--version"}) {
+        for (const std::string redirect : {">&-", ">/dev/full"}) {
+            SCOPED_TRACE(flag + " " + redirect);
+            const outcome failed = shell("{cli} " + flag + " " + redirect);
+            EXPECT_EQ(failed.code, 1);
+            EXPECT_EQ(failed.err.rfind("hoopforge-cli: cannot write standard output: ", 0), 0u) << failed.err;
+        }
+    }
 }
 
 TEST_F(cli_test, a_full_disk_is_a_failure)
