@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <ostream>
@@ -49,8 +48,6 @@ int main(int argc, char* argv[])
     const parsed parse = parse_options(argc, argv, current_year());
     if (parse.exit_code)
         return *parse.exit_code;
-    // A closed pipe shows up as EPIPE from write() instead of killing the tool.
-    std::signal(SIGPIPE, SIG_IGN);
     try {
         if (parse.chosen.seed) {
             hoopforge::pcg_source source(*parse.chosen.seed);

@@ -1,51 +1,219 @@
 #include "sink.h"
 
+#include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The temporary file being written, removed if the tool is interrupted, so
-// that an interrupted run leaves nothing behind either.
-char interrupted_temporary[4096];
+// Signals that end a process by default and can be caught. Those that report
+// a fault in the tool itself (SIGSEGV and its like) keep their core dumps and
+// sanitizer reports; SIGPIPE and SIGXFSZ are ignored instead, as write errors.
+sigset_t stop_signal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF})
+        sigaddset(&set, signal);
+#ifdef __linux__
+    for (const int signal : {SIGPOLL, SIGPWR})
+        sigaddset(&set, signal);
+#endif
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        sigaddset(&set, signal);
+#endif
+    return set;
+}
+
+// The temporary file being written, removed by a stop signal so that an
+// interrupted run leaves nothing behind either.
+char guarded_temporary[4096];
+std::atomic<int> caught_signal {0};
+static_assert(std::atomic<int>::is_always_lock_free, "read and written in a signal handler");
 
 extern "C" void remove_temporary_and_stop(int signal)
 {
-    if (interrupted_temporary[0] != '\0')
-        ::unlink(interrupted_temporary);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    caught_signal = signal;
+    if (guarded_temporary[0] != '\0')
+        ::unlink(guarded_temporary);
+    // SA_RESETHAND has put the default action back: once this handler returns,
+    // the signal ends the tool with the status the caller expects.
+    ::raise(signal);
 }
+
+// Sets every stop signal's action, leaving alone those the tool was started to
+// ignore (nohup, a background job).
+void set_stop_action(void (*handler)(int), int flags)
+{
+    const sigset_t set = stop_signal_set();
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction now { };
+        if (sigismember(&set, signal) != 1 || ::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction wanted { };
+        wanted.sa_handler = handler;
+        sigfillset(&wanted.sa_mask);
+        wanted.sa_flags = flags;
+        ::sigaction(signal, &wanted, nullptr);
+    }
+}
+
+// Holds stop signals back while the temporary file is made and guarded, so
+// none arrives between the two.
+class stop_signals_held {
+public:
+    stop_signals_held()
+    {
+        const sigset_t set = stop_signal_set();
+        ::pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    ~stop_signals_held() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+    stop_signals_held(const stop_signals_held&) = delete;
+    stop_signals_held& operator=(const stop_signals_held&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 void guard_temporary(const std::string& path)
 {
-    if (path.size() >= sizeof interrupted_temporary)
+    if (path.size() >= sizeof guarded_temporary)
         return;
-    std::memcpy(interrupted_temporary, path.c_str(), path.size() + 1);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        // A signal the tool was started to ignore (nohup, a background job) stays ignored.
-        if (std::signal(signal, remove_temporary_and_stop) == SIG_IGN)
-            std::signal(signal, SIG_IGN);
-    }
+    std::memcpy(guarded_temporary, path.c_str(), path.size() + 1);
+    set_stop_action(remove_temporary_and_stop, SA_RESETHAND);
 }
 
 void release_temporary()
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        if (std::signal(signal, SIG_DFL) == SIG_IGN)
-            std::signal(signal, SIG_IGN);
+    set_stop_action(SIG_DFL, 0);
+    guarded_temporary[0] = '\0';
+}
+
+// A closed pipe gives EPIPE and the file size limit EFBIG from write(),
+// reported like any other write error, instead of ending the tool.
+void ignore_write_signals()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The descriptor a name stands for ("-", /dev/stdout, /dev/fd/N, ...), or -1.
+int named_descriptor(std::string_view path)
+{
+    if (path == "-" || path == "/dev/stdout")
+        return 1;
+    if (path == "/dev/stderr")
+        return 2;
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (!path.starts_with(folder))
+            continue;
+        const std::string_view number = path.substr(folder.size());
+        int fd = -1;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fd);
+        if (ec == std::errc {} && end == number.data() + number.size() && fd >= 0)
+            return fd;
     }
-    interrupted_temporary[0] = '\0';
+    return -1;
+}
+
+// The folder part of a path, with its final slash ("" for a bare name).
+std::string folder_of(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+bool read_link(const std::string& path, std::string& target)
+{
+    char text[4096];
+    const ssize_t size = ::readlink(path.c_str(), text, sizeof text);
+    if (size < 0 || static_cast<std::size_t>(size) >= sizeof text)
+        return false;
+    target.assign(text, static_cast<std::size_t>(size));
+    return true;
+}
+
+// What a path leads to through its links: a named descriptor (a link may
+// point at /dev/stdout), or the last name, which need not exist yet.
+struct target {
+    int descriptor = -1;
+    std::string path;
+};
+
+target follow_links(const std::string& name)
+{
+    std::string path = name;
+    for (int links = 0; links < 40; ++links) {
+        if (const int fd = named_descriptor(path); fd >= 0)
+            return {fd, {}};
+        std::string link;
+        if (!read_link(path, link))
+            return {-1, path};
+        path = link.starts_with('/') ? link : folder_of(path) + link;
+    }
+    throw std::system_error(ELOOP, std::generic_category(), name);
+}
+
+// Keeps a descriptor of ours off 0, 1 and 2, where a closed standard stream
+// would otherwise put it.
+int above_standard_streams(int fd)
+{
+    if (fd < 0 || fd > 2)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return moved;
+}
+
+int open_in_place(const std::string& path)
+{
+    return above_standard_streams(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+}
+
+// Creates the temporary file from a name ending in XXXXXX, which it completes.
+int make_temporary(std::string& name)
+{
+    return above_standard_streams(::mkostemp(name.data(), O_CLOEXEC));
+}
+
+// The replacement keeps the file's permission bits and, where the tool may,
+// its owner and group. A group it cannot keep gets no rights: they were meant
+// for another one.
+void take_over(int fd, const struct stat& original)
+{
+    mode_t mode = original.st_mode & 0777;
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0
+        && ::fchown(fd, static_cast<uid_t>(-1), original.st_gid) != 0)
+        mode &= ~static_cast<mode_t>(070);
+    ::fchmod(fd, mode);
+}
+
+// A new file gets the permissions any new file would get (mkstemp makes it private).
+void as_new_file(int fd)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
 }
 
 } // namespace
+
+bool interrupted()
+{
+    return caught_signal != 0;
+}
 
 fd_sink::fd_sink(int fd, std::size_t capacity)
     : fd_(fd)
@@ -109,31 +277,34 @@ int fd_sink::sync()
 }
 
 destination::destination(const std::string& path)
-    : path_(path)
-    , name_(path.empty() ? "standard output" : path)
+    : name_(path.empty() || path == "-" ? "standard output" : path)
 {
-    if (!path.empty()) {
-        // Resolve links so that the file they point at is what gets replaced.
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            path_ = real;
-            std::free(real);
-        }
+    ignore_write_signals();
+    const target to = path.empty() ? target {1, {}} : follow_links(path);
+    if (to.descriptor >= 0) {
+        // Written where it points, appending if it was opened to append.
+        fd_ = to.descriptor;
+    } else {
+        path_ = to.path;
         struct stat status { };
-        if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-            // A device, pipe or the like is written in place, never replaced.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        const bool exists = ::stat(path_.c_str(), &status) == 0;
+        if (exists && !S_ISREG(status.st_mode)) {
+            fd_ = open_in_place(path_);
             if (fd_ < 0)
                 throw std::system_error(errno, std::generic_category(), path);
         } else {
-            temporary_ = path_ + ".XXXXXX";
-            fd_ = ::mkstemp(temporary_.data());
-            if (fd_ < 0)
-                throw std::system_error(errno, std::generic_category(), path);
-            guard_temporary(temporary_);
-            // mkstemp makes the file private; give it the permissions a new file would get.
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd_, 0666 & ~mask);
+            {
+                const stop_signals_held held;
+                temporary_ = folder_of(path_) + ".hoopforge-XXXXXX";
+                fd_ = make_temporary(temporary_);
+                if (fd_ < 0)
+                    throw std::system_error(errno, std::generic_category(), path);
+                guard_temporary(temporary_);
+            }
+            if (exists)
+                take_over(fd_, status);
+            else
+                as_new_file(fd_);
         }
     }
     sink_ = std::make_unique<fd_sink>(fd_);
@@ -142,7 +313,7 @@ destination::destination(const std::string& path)
 destination::~destination()
 {
     sink_.reset();
-    if (fd_ > 2)
+    if (!path_.empty() && fd_ >= 0)
         ::close(fd_);
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
@@ -155,7 +326,7 @@ int destination::finish()
     sink_->pubsync();
     int error = sink_->error();
     if (path_.empty())
-        return error;
+        return error; // an inherited descriptor stays open for whoever shares it
     if (temporary_.empty()) {
         if (::close(fd_) != 0 && error == 0)
             error = errno;

@@ -33,12 +33,18 @@ private:
     int error_ = 0;
 };
 
-// Where the tool writes: standard output, or a file that appears complete or
-// not at all (written beside it under a temporary name, renamed at the end).
+// Where the tool writes. Standard output ("" or "-") and the descriptors named
+// /dev/stdout, /dev/fd/N and the like are written where they point, as is
+// anything that is not a regular file (a device, a pipe). A regular file
+// appears complete or not at all: it is written beside its name under a short
+// hidden temporary name, removed on failure or by any signal that would end the
+// tool, and renamed over it at the end, keeping its permission bits and, where
+// the tool may, its owner and group. A dangling link's target is created.
 class destination {
 public:
-    // Opens `path`, or standard output when it is empty. Throws
-    // std::system_error when the temporary file cannot be made.
+    // Opens `path`. Throws std::system_error when it cannot be opened or the
+    // temporary file cannot be made. A closed pipe and the file size limit
+    // show up as write errors from then on, not as signals.
     explicit destination(const std::string& path);
     ~destination();
 
@@ -60,3 +66,7 @@ private:
     int fd_ = 1;
     std::unique_ptr<fd_sink> sink_;
 };
+
+// True once a signal that ends the tool has arrived. Its handler removes the
+// temporary file and ends the tool with that signal straight away.
+bool interrupted();

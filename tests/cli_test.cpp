@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "fields.h"
 #include "numeric.h"
@@ -309,32 +310,103 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u); // under the shell's umask 022
 
-    // A file size limit makes the write fail part way: the old file stays as it was.
-    const outcome failed
-        = shell("umask 022; ulimit -f 64; trap '' XFSZ; {cli} --count 100000 --output \"" + target.string() + "\"");
+    // A file size limit (SIGXFSZ) makes the write fail part way: the old file stays as it was.
+    const outcome failed = shell("umask 022; ulimit -f 64; {cli} --count 100000 --output " + quoted(target));
     EXPECT_EQ(failed.code, 1);
-    EXPECT_NE(failed.err.find("cannot write"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.err, "hoopforge-cli: cannot write " + target.string() + ": File too large\n");
     EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(scratch_))
-        ++entries;
-    EXPECT_EQ(entries, 3u); // class.csv, stdout and stderr: no temporary left behind
+    EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"}); // no temporary left behind
 
     const outcome nowhere = run("--count 3 --output \"" + (scratch_ / "no/such/folder.csv").string() + "\"");
     EXPECT_EQ(nowhere.code, 1);
     EXPECT_NE(nowhere.err.find("No such file or directory"), std::string::npos) << nowhere.err;
 }
 
+TEST_F(cli_test, a_replaced_file_keeps_its_permissions_and_owner)
+{
+    const fs::path target = scratch_ / "class.csv";
+    std::ofstream(target) << "earlier\n";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    }
+    const outcome result = shell("umask 022; {cli} --count 3 --seed 9 --output " + quoted(target));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+    struct stat status { };
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+    }
+}
+
+TEST_F(cli_test, a_named_descriptor_is_written_in_place)
+{
+    const std::string expected = run("--count 3 --seed 9").out;
+    fs::create_symlink("/dev/stdout", scratch_ / "to-stdout");
+    const struct {
+        std::string output, redirect;
+    } cases[] = {
+        {"-", ">>"},
+        {"/dev/stdout", ">>"},
+        {"/proc/self/fd/1", ">>"},
+        {"/dev/fd/3", "3>>"},
+        {(scratch_ / "to-stdout").string(), ">>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const fs::path log = scratch_ / "log.txt";
+        std::ofstream(log) << "earlier\n";
+        const outcome result
+            = shell("{cli} --count 3 --seed 9 --output " + c.output + " " + c.redirect + " " + quoted(log));
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(slurp(log), "earlier\n" + expected); // appended to, not replaced
+        EXPECT_EQ(left_behind(), (std::vector<std::string> {"log.txt", "to-stdout"}));
+    }
+    const outcome closed = run("--count 3 --output /dev/fd/9");
+    EXPECT_EQ(closed.code, 1);
+    EXPECT_EQ(closed.err, "hoopforge-cli: cannot write /dev/fd/9: Bad file descriptor\n");
+}
+
+TEST_F(cli_test, a_dangling_link_gets_its_target_created)
+{
+    fs::create_directory(scratch_ / "links");
+    const fs::path link = scratch_ / "links" / "class.csv";
+    fs::create_symlink("../made.csv", link); // relative to the link's own folder
+    const outcome result = run("--count 3 --seed 9 --output " + quoted(link));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(slurp(scratch_ / "made.csv"), run("--count 3 --seed 9").out);
+    EXPECT_EQ(left_behind(), (std::vector<std::string> {"links", "links/class.csv", "made.csv"}));
+}
+
+TEST_F(cli_test, a_name_of_255_bytes_works)
+{
+    const fs::path target = scratch_ / (std::string(251, 'n') + ".csv");
+    const outcome result = run("--count 3 --seed 9 --output " + quoted(target));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+}
+
 TEST_F(cli_test, an_interrupted_run_leaves_no_file)
 {
     const fs::path target = scratch_ / "class.csv";
-    // Far more prospects than can be written before the signal arrives.
-    const outcome result = shell("{cli} --count 2000000000 --output \"" + target.string()
-        + "\" & tool=$!; sleep 0.3; kill -TERM $tool; wait $tool");
-    EXPECT_EQ(result.code, 128 + SIGTERM);
-    EXPECT_FALSE(fs::exists(target));
-    for (const auto& entry : fs::directory_iterator(scratch_))
-        EXPECT_EQ(entry.path().filename().string().rfind("class.csv", 0), std::string::npos) << entry.path();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        SCOPED_TRACE(signal);
+        // Far more prospects than can be written before the signal, sent once the
+        // temporary file is there. The shell starts a background job with SIGINT
+        // and SIGQUIT ignored; env gives it the default actions back.
+        const outcome result = shell("env --default-signal {cli} --count 2000000000 --output " + quoted(target)
+            + " & tool=$!; for wait in $(seq 1000); do ls -A " + quoted(scratch_)
+            + " | grep -q '^[.]hoopforge-' && echo seen && break; sleep 0.01; done; kill -" + std::to_string(signal)
+            + " $tool; wait $tool");
+        EXPECT_EQ(result.out, "seen\n");
+        EXPECT_EQ(result.code, 128 + signal);
+        EXPECT_EQ(left_behind(), std::vector<std::string> {});
+    }
 }
 
 TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
