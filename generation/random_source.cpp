@@ -38,10 +38,14 @@ void pcg_source::reseed()
         return;
     // Advancing by the full reading would cost a step per bit of it; the time
     // since the last reading costs a few, and a clock that stands still
-    // advances nothing, so the draws still run on without repeating.
+    // advances nothing, so the draws still run on without repeating. A reading
+    // below the last one (time-stamp counters can differ across cores) also
+    // advances nothing: the stream only ever moves forward.
     const std::uint64_t reading = clock_();
-    engine_.advance(reading - last_reading_);
-    last_reading_ = reading;
+    if (reading > last_reading_) {
+        engine_.advance(reading - last_reading_);
+        last_reading_ = reading;
+    }
 }
 
 float pcg_source::next()

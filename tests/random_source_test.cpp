@@ -85,3 +85,28 @@ TEST(random_source_test, reseed_folds_the_time_passed)
     still.reseed();
     EXPECT_EQ(still.next(), other.next());
 }
+
+TEST(random_source_test, a_clock_going_back_never_repeats_a_draw)
+{
+    // The clock steps back one tick and forward again between reseeds: the
+    // readings never pass 1000, so the draws run on as under a frozen clock.
+    std::uint64_t now = 1000;
+    pcg_source source([&] { return now; });
+    pcg_source frozen([] { return std::uint64_t {1000}; });
+    std::set<std::uint32_t> seen;
+    for (int i = 0; i < 1000; ++i) {
+        now = i % 2 == 0 ? 999 : 1000;
+        source.reseed();
+        const std::uint32_t drawn = source.raw();
+        ASSERT_EQ(drawn, frozen.raw()) << i;
+        seen.insert(drawn);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+    // Once the clock passes its highest reading the stream moves on by the difference.
+    now = 1003;
+    source.reseed();
+    frozen.reseed();
+    for (int i = 0; i < 3; ++i)
+        frozen.raw();
+    EXPECT_EQ(source.raw(), frozen.raw());
+}
