@@ -11,10 +11,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+#include <map>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "college_table.h"
 #include "fields.h"
+#include "logo.h"
 #include "name_tables.h"
 #include "newgame.h"
 #include "numeric.h"
@@ -84,6 +89,72 @@ QString logo_path(std::string_view file)
     return QString::fromStdString(hoopforge::schools_folder() + std::string(file));
 }
 
+// GIF's variable-width LZW of `indices`, codes of `code_size` bits and more.
+QByteArray lzw(const QByteArray& indices, int code_size)
+{
+    const int clear = 1 << code_size, end = clear + 1;
+    QByteArray out;
+    quint32 bits = 0;
+    int held = 0, width = code_size + 1, next = end + 1;
+    const auto put = [&](int code) {
+        bits |= static_cast<quint32>(code) << held;
+        for (held += width; held >= 8; held -= 8, bits >>= 8)
+            out.append(static_cast<char>(bits & 0xff));
+    };
+    std::map<std::pair<int, char>, int> table;
+    put(clear);
+    int prefix = static_cast<unsigned char>(indices[0]);
+    for (qsizetype i = 1; i < indices.size(); ++i) {
+        const char c = indices[i];
+        if (const auto found = table.find({prefix, c}); found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix);
+        if (next == 4096) {
+            put(clear);
+            table.clear();
+            next = end + 1;
+            width = code_size + 1;
+        } else {
+            table[{prefix, c}] = next++;
+            if (next > (1 << width) && width < 12)
+                ++width;
+        }
+        prefix = static_cast<unsigned char>(c);
+    }
+    put(prefix);
+    put(end);
+    if (held > 0)
+        out.append(static_cast<char>(bits & 0xff));
+    return out;
+}
+
+// A GIF of one frame at the screen's corner in four colours (black, red,
+// green, blue); `indices` are the frame's pixels row by row.
+QByteArray gif(QSize screen, QSize frame, const QByteArray& indices)
+{
+    QByteArray out("GIF89a");
+    const auto word = [&](int v) { out.append(static_cast<char>(v & 0xff)).append(static_cast<char>(v >> 8)); };
+    word(screen.width());
+    word(screen.height());
+    out.append(QByteArray::fromHex("810000"
+                                   "000000ff000000ff000000ff"));
+    out.append('\x2c');
+    word(0);
+    word(0);
+    word(frame.width());
+    word(frame.height());
+    out.append('\0').append('\2');
+    const QByteArray codes = lzw(indices, 2);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out.append(static_cast<char>(block.size())).append(block);
+    }
+    out.append('\0').append('\x3b');
+    return out;
+}
+
 } // namespace
 
 class newgame_test : public QObject {
@@ -138,7 +209,6 @@ private slots:
         QCOMPARE(command()->text(), QString("Randomize"));
         QCOMPARE(window_->findChild<QLabel*>("Label10(1)")->geometry(), QRect(112, 240, 177, 17));
         QVERIFY(command()->isDefault());
-        QVERIFY(QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() <= 8);
         QCOMPARE(window_->focusWidget(), command());
     }
 
@@ -273,37 +343,86 @@ private slots:
     void a_bad_logo_clears_the_picture_and_keeps_the_texts_data()
     {
         QTest::addColumn<QString>("fixture");
-        QTest::newRow("missing file") << "missing";
-        QTest::newRow("missing folder") << "missing-folder";
-        QTest::newRow("empty file") << "empty";
-        QTest::newRow("truncated gif") << "truncated";
-        QTest::newRow("png named gif") << "png";
-        QTest::newRow("text named gif") << "text";
-        QTest::newRow("folder named gif") << "folder";
-        QTest::newRow("no read permission") << "unreadable";
-        QTest::newRow("gif claiming 60000 x 60000") << "huge";
+        QTest::addColumn<QString>("why");
+        struct row {
+            const char* tag;
+            const char* fixture;
+            const char* why;
+        };
+        const row rows[] = {
+            {"missing file", "missing", "no such file"},
+            {"missing folder", "missing-folder", "no such file"},
+            {"link to nothing", "dangling", "it is a link to a file that does not exist"},
+            {"loop of links", "loop", "its links form a loop"},
+            {"no read permission", "unreadable", "no permission to read it"},
+            {"folder named gif", "folder", "it is a folder"},
+            {"named pipe", "fifo", "not a regular file but a named pipe"},
+            {"device through a link", "device", "not a regular file but a device"},
+            {"file over 16 MiB", "big", "too large: 16777217 bytes, more than 16 MiB"},
+            {"empty file", "empty", "the file is empty"},
+            {"png named gif", "png", "not a GIF picture"},
+            {"text named gif", "text", "not a GIF picture"},
+            {"cut in its colours", "cut-early", "the file is truncated"},
+            {"cut mid-picture", "cut-mid", "the file is truncated"},
+            {"unknown block", "unknown-block", "damaged: not a well-formed GIF picture"},
+            {"screen of 60000 x 60000", "huge-screen",
+                "too large: a picture of 60000 x 60000 pixels, more than 4096 x 4096"},
+            {"small screen, 65535 x 65535 frame", "frame-bomb",
+                "too large: a picture of 65535 x 65535 pixels, more than 4096 x 4096"},
+            {"frame beyond 4096 by its offset", "offset-frame",
+                "too large: a picture of 4097 x 8 pixels, more than 4096 x 4096"},
+        };
+        for (const row& r : rows)
+            QTest::newRow(r.tag) << QString(r.fixture) << QString(r.why);
     }
 
     void a_bad_logo_clears_the_picture_and_keeps_the_texts()
     {
         QFETCH(QString, fixture);
+        QFETCH(QString, why);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QString path = dir.filePath("bad.gif");
+        const std::string native = QFile::encodeName(path).toStdString();
         QByteArray content;
         bool file = true;
         const QByteArray good = [] {
             QFile duke(logo_path("duke.gif"));
             return duke.open(QIODevice::ReadOnly) ? duke.readAll() : QByteArray();
         }();
-        QVERIFY(!good.isEmpty());
+        QCOMPARE(good.size(), 1422);
+        const QByteArray small = gif({8, 8}, {8, 8}, QByteArray(64, 1));
         if (fixture == "missing") {
             file = false;
         } else if (fixture == "missing-folder") {
             path = dir.filePath("nowhere/bad.gif");
             file = false;
-        } else if (fixture == "truncated") {
-            content = good.left(40);
+        } else if (fixture == "dangling") {
+            std::filesystem::create_symlink("nothing.gif", native);
+            file = false;
+        } else if (fixture == "loop") {
+            std::filesystem::create_symlink("other.gif", native);
+            std::filesystem::create_symlink("bad.gif", QFile::encodeName(dir.filePath("other.gif")).toStdString());
+            file = false;
+        } else if (fixture == "unreadable") {
+            if (geteuid() == 0)
+                QSKIP("root reads any file whatever its permissions");
+            content = good;
+        } else if (fixture == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("bad.gif"));
+            file = false;
+        } else if (fixture == "fifo") {
+            QCOMPARE(::mkfifo(native.c_str(), 0600), 0);
+            file = false;
+        } else if (fixture == "device") {
+            std::filesystem::create_symlink("/dev/zero", native);
+            file = false;
+        } else if (fixture == "big") {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(good);
+            QVERIFY(out.resize(16 * 1024 * 1024 + 1)); // the rest a hole, so the test writes little
+            file = false;
         } else if (fixture == "png") {
             QImage image(8, 8, QImage::Format_RGB32);
             image.fill(Qt::red);
@@ -311,17 +430,22 @@ private slots:
             file = false;
         } else if (fixture == "text") {
             content = "this is not a picture\n";
-        } else if (fixture == "folder") {
-            QVERIFY(QDir(dir.path()).mkdir("bad.gif"));
-            file = false;
-        } else if (fixture == "unreadable") {
-            if (geteuid() == 0)
-                QSKIP("root reads any file whatever its permissions");
-            content = good;
-        } else if (fixture == "huge") {
-            // Logical screen and one image of 60000 x 60000, then a few bytes of data.
-            content = QByteArray("GIF89a") + QByteArray::fromHex("60ea60ea000000")
-                + QByteArray::fromHex("2c0000000060ea60ea00") + QByteArray::fromHex("020144003b");
+        } else if (fixture == "cut-early") {
+            content = good.left(40);
+        } else if (fixture == "cut-mid") {
+            content = good.left(400); // shown, it was the top of the logo and black below
+        } else if (fixture == "unknown-block") {
+            content = small;
+            content.insert(small.size() - 1, '\x99');
+        } else if (fixture == "huge-screen") {
+            content = gif({60000, 60000}, {8, 8}, QByteArray(64, 1));
+        } else if (fixture == "frame-bomb") {
+            // The screen passes any screen-size check; the frame is what a decoder works through.
+            content = gif({146, 146}, {65535, 65535}, QByteArray(146 * 146, 2));
+        } else if (fixture == "offset-frame") {
+            content = small;
+            content[13 + 12 + 1] = static_cast<char>(0xf9); // left 4089 + width 8
+            content[13 + 12 + 2] = static_cast<char>(0x0f);
         }
         if (file) {
             QFile out(path);
@@ -333,14 +457,68 @@ private slots:
 
         window_->display(sample(logo_path("duke.gif")));
         QVERIFY(!picture()->pixmap().isNull());
-        const prospect p = sample(path);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not show .*bad.gif"));
+        for (QLineEdit* b : boxes())
+            b->clear();
+        hoopforge::pcg_source other(6);
+        prospect p = hoopforge::newprospect(other);
+        p.logo = QFile::encodeName(path).toStdString();
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("Could not show .*bad.gif: " + QRegularExpression::escape(why) + "$"));
         window_->display(p);
         QVERIFY(picture()->pixmap().isNull());
         QVERIFY2(picture()->toolTip().contains(path), qPrintable(picture()->toolTip()));
-        QCOMPARE(box("nametxt")->text(), text(p.first) + " " + text(p.last));
-        QCOMPARE(box("topgtxt")->text(), text(p.topg));
+        QVERIFY2(picture()->toolTip().endsWith(": " + why), qPrintable(picture()->toolTip()));
+        for (const QLineEdit* b : boxes())
+            QCOMPARE(b->text(), expected_text(b->objectName(), p));
         QVERIFY(window_->isVisible());
+        // Refused before the decoder was asked for a single pixel.
+        QCOMPARE(hoopforge::readlogo(p.logo).decoded_pixels, std::int64_t {0});
+    }
+
+    void a_large_logo_shows_whole()
+    {
+        // 1200 x 1200 in four quarters: black, red / green, blue.
+        QByteArray quarters(1200 * 1200, 0);
+        for (int i = 0; i < quarters.size(); ++i)
+            quarters[i] = static_cast<char>(i % 1200 / 600 + 2 * (i / 1200 / 600));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.gif");
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(gif({1200, 1200}, {1200, 1200}, quarters));
+        out.close();
+
+        const std::string native = QFile::encodeName(path).toStdString();
+        const hoopforge::logo_reading reading = hoopforge::readlogo(native);
+        QVERIFY2(reading.why.isEmpty(), qPrintable(reading.why));
+        QCOMPARE(reading.image.size(), QSize(1200, 1200));
+        QCOMPARE(reading.decoded_pixels, std::int64_t {1200 * 1200});
+
+        window_->display(sample(path));
+        const QImage shown = picture()->pixmap().toImage();
+        QCOMPARE(shown.size(), picture()->size() * picture()->devicePixelRatioF());
+        const QPoint near(shown.width() / 4, shown.height() / 4), far(shown.width() * 3 / 4, shown.height() * 3 / 4);
+        QCOMPARE(QColor(shown.pixel(near)), QColor(Qt::black));
+        QCOMPARE(QColor(shown.pixel(far.x(), near.y())), QColor(Qt::red));
+        QCOMPARE(QColor(shown.pixel(near.x(), far.y())), QColor(Qt::green));
+        QCOMPARE(QColor(shown.pixel(far)), QColor(Qt::blue));
+    }
+
+    void a_logo_in_a_folder_named_in_no_encoding_shows()
+    {
+        // Bytes that are not UTF-8, as a folder made under another locale may hold.
+        QTemporaryDir dir;
+        const std::filesystem::path folder = QFile::encodeName(dir.path()).toStdString() + "/caf\xe9-\xff";
+        std::error_code error;
+        if (!std::filesystem::create_directory(folder, error))
+            QSKIP("this file system refuses names that are not UTF-8");
+        std::filesystem::copy_file(logo_path("duke.gif").toStdString(), folder / "duke.gif");
+        window_->display(sample({}));
+        prospect p = sample({});
+        p.logo = (folder / "duke.gif").string();
+        window_->display(p);
+        QVERIFY2(!picture()->pixmap().isNull(), qPrintable(picture()->toolTip()));
+        std::filesystem::remove_all(folder); // a name the temporary folder's own clean-up cannot spell
     }
 
     void queued_presses_leave_one_whole_prospect()

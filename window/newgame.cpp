@@ -1,12 +1,8 @@
 #include "newgame.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +15,7 @@
 #include <QStyleOptionFrame>
 
 #include "fields.h"
+#include "logo.h"
 #include "record.h"
 
 using hoopforge::prospect;
@@ -148,40 +145,12 @@ QFont formfont(bool bold)
     return font;
 }
 
-// Logos are a few hundred pixels square; anything claiming far more is refused
-// before it is decoded.
-constexpr int logo_allocation_limit_mib = 4;
-
-QImage readlogo(const QFileInfo& info, QString& why)
-{
-    if (!info.exists()) {
-        why = QObject::tr("no such file");
-        return {};
-    }
-    if (info.isDir()) {
-        why = QObject::tr("it is a folder");
-        return {};
-    }
-    if (!info.isReadable()) {
-        why = QObject::tr("no permission to read it");
-        return {};
-    }
-    QImageReader reader(info.filePath(), "gif");
-    reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        why = reader.errorString();
-    return image;
-}
-
 } // namespace
 
 newgame::newgame(hoopforge::random_source& source, QWidget* parent)
     : QWidget(parent)
     , source_(source)
 {
-    QImageReader::setAllocationLimit(logo_allocation_limit_mib);
-
     setObjectName("newgame");
     setWindowTitle("Hoopforge");
     setFixedSize(px(8025), px(7665));
@@ -263,7 +232,7 @@ void newgame::display(const prospect& p)
             shown += ' ' + row.then->shown(p);
         settext(boxes_[i], QString::fromStdString(shown));
     }
-    showlogo(QString::fromStdString(p.logo));
+    showlogo(p.logo);
 }
 
 void newgame::settext(QLineEdit* box, const QString& text)
@@ -288,35 +257,37 @@ int newgame::textroom(QLineEdit* box)
     return room;
 }
 
-void newgame::showlogo(const QString& path)
+void newgame::showlogo(const std::filesystem::path& file)
 {
-    if (path.isEmpty()) {
+    if (file.empty()) {
         picture_->clear();
         picture_->setToolTip({});
         return;
     }
-    // A logo already shown is reused while its file stays the same.
-    const QFileInfo info(path);
+    // A logo already shown is reused while its file stays the same. The key
+    // holds the name's own bytes, so two names never share one entry.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    const auto written = error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file, error);
+    const auto& native = file.native();
     const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("hoopforge-logo:%1:%2:%3:%4")
-                            .arg(path)
-                            .arg(info.size())
-                            .arg(info.lastModified().toMSecsSinceEpoch())
-                            .arg(ratio);
+    const QString key
+        = QStringLiteral("hoopforge-logo:%1:%2:%3:").arg(size).arg(written.time_since_epoch().count()).arg(ratio)
+        + QString::fromLatin1(
+            reinterpret_cast<const char*>(native.data()), static_cast<qsizetype>(native.size() * sizeof(native[0])));
     QPixmap logo;
-    if (!info.isFile() || !QPixmapCache::find(key, &logo)) {
-        QString why;
-        const QImage image = readlogo(info, why);
-        if (image.isNull()) {
+    if (error || !QPixmapCache::find(key, &logo)) {
+        const hoopforge::logo_reading reading = hoopforge::readlogo(file);
+        if (reading.image.isNull()) {
             picture_->clear();
-            const QString message = tr("Could not show %1: %2").arg(path, why);
+            const QString message = tr("Could not show %1: %2").arg(hoopforge::shown_name(native), reading.why);
             picture_->setToolTip(message);
             qWarning("hoopforge: %s", qUtf8Printable(message));
             return;
         }
-        // Drawn at twice the box's size so that it stays sharp on high-density screens.
-        logo
-            = QPixmap::fromImage(image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        // Drawn at the screen's device pixel ratio, so that it stays sharp on high-density screens.
+        logo = QPixmap::fromImage(
+            reading.image.scaled(picture_->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         logo.setDevicePixelRatio(ratio);
         QPixmapCache::insert(key, logo);
     }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <filesystem>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,9 +27,9 @@ public:
     // Writes every field of `p` into its box and loads its logo.
     void display(const hoopforge::prospect& p);
 
-    // Loads the picture at `path` into Picture1; on failure clears it and
-    // says why in its tooltip and on standard error. An empty path clears it.
-    void showlogo(const QString& path);
+    // Loads the picture in `file` into Picture1; on failure clears it and
+    // says why in its tooltip and on standard error. An empty name clears it.
+    void showlogo(const std::filesystem::path& file);
 
     static constexpr int twips_per_pixel = 15;
 
