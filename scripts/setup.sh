@@ -15,6 +15,8 @@ if [ "${1:-}" = --tests ]; then
     # comes with clang from Debian's default LLVM and pulls in the runtime of
     # that same version, libFuzzer among it.
     packages+=(python3 python3-jsonschema clang libclang-rt-dev)
+    # The window under a real window manager.
+    packages+=(xvfb openbox xdotool x11-utils)
 fi
 
 missing=()

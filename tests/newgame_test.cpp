@@ -212,6 +212,28 @@ private slots:
         QCOMPARE(window_->focusWidget(), command());
     }
 
+    void placed_on_the_screen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("client");
+        QTest::newRow("fits") << QRect(0, 0, 1280, 1024) << QPoint(68, 94);
+        QTest::newRow("just fits") << QRect(0, 0, 603, 605) << QPoint(68, 94);
+        QTest::newRow("1280 x 1024 at scale 2") << QRect(0, 0, 640, 512) << QPoint(68, 1);
+        QTest::newRow("too narrow") << QRect(0, 0, 600, 1024) << QPoint(65, 94);
+        QTest::newRow("panel at the left") << QRect(100, 0, 1180, 1024) << QPoint(100, 94);
+        QTest::newRow("panels above and below") << QRect(0, 30, 1024, 540) << QPoint(68, 59);
+        QTest::newRow("smaller than the window") << QRect(10, 20, 400, 300) << QPoint(10, 20);
+    }
+
+    void placed_on_the_screen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, client);
+        QCOMPARE(newgame::placement(available), QRect(client, QSize(535, 511)));
+    }
+
+    void opens_at_its_place() { QCOMPARE(window_->geometry(), QRect(68, 94, 535, 511)); }
+
     void captions_fit_and_name_their_boxes()
     {
         const auto captions = window_->findChildren<QLabel*>(QRegularExpression("^Label"));

@@ -14,7 +14,6 @@ int main(int argc, char* argv[])
 
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
     newgame window(source);
-    window.move(1020 / newgame::twips_per_pixel, 1410 / newgame::twips_per_pixel);
     window.show();
     return app.exec();
 }

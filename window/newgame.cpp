@@ -1,8 +1,10 @@
 #include "newgame.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +13,13 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include "fields.h"
 #include "logo.h"
+#include "native_window.h"
 #include "record.h"
 
 using hoopforge::prospect;
@@ -32,6 +36,9 @@ QRect twips_rect(int left, int top, int width, int height)
 {
     return {px(left), px(top), px(width), px(height)};
 }
+
+// The client area on the screen.
+const QRect client_area = twips_rect(1020, 1410, 8025, 7665);
 
 // Which field a box shows comes from the record's field table; the name box
 // shows two, first and last name, with a space between.
@@ -153,7 +160,12 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent)
 {
     setObjectName("newgame");
     setWindowTitle("Hoopforge");
-    setFixedSize(px(8025), px(7665));
+    setFixedSize(client_area.size());
+    const QScreen* screen = QGuiApplication::screenAt(client_area.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(placement(screen->availableGeometry()));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(255, 192, 192));
@@ -293,6 +305,32 @@ void newgame::showlogo(const std::filesystem::path& file)
     }
     picture_->setPixmap(logo);
     picture_->setToolTip(picture_->accessibleName());
+}
+
+QRect newgame::placement(const QRect& available)
+{
+    // Where the window is larger than the area, its top left corner stays on it.
+    QRect placed = client_area;
+    if (placed.right() > available.right())
+        placed.moveRight(available.right());
+    if (placed.bottom() > available.bottom())
+        placed.moveBottom(available.bottom());
+    if (placed.left() < available.left())
+        placed.moveLeft(available.left());
+    if (placed.top() < available.top())
+        placed.moveTop(available.top());
+    return placed;
+}
+
+bool newgame::nativeEvent(const QByteArray& type, void* message, qintptr* result)
+{
+    // A window destroyed by another program cannot come back: the program
+    // ends, as it does when the X server itself goes away.
+    if (native_window_destroyed(type, message, internalWinId())) {
+        qWarning("hoopforge: the window was destroyed by another program");
+        QCoreApplication::exit(1);
+    }
+    return QWidget::nativeEvent(type, message, result);
 }
 
 void newgame::keyPressEvent(QKeyEvent* event)

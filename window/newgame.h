@@ -33,11 +33,16 @@ public:
 
     static constexpr int twips_per_pixel = 15;
 
+    // Where the client area goes on a screen whose free area is `available`:
+    // at its own place, or moved just enough to lie on that area.
+    static QRect placement(const QRect& available);
+
 public slots:
     void randomize();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
     void settext(QLineEdit* box, const QString& text);
