@@ -106,8 +106,8 @@ public:
                 // The decoder works through every pixel of a frame, whatever the screen's size.
                 if (left + width > logo_side_limit || top + height > logo_side_limit)
                     return too_large_frame(left + width, top + height);
-                if (frames_++ == 0)
-                    first_frame_pixels_ = std::int64_t {width} * height;
+                if (frames_++ == 0) // a screen of 0 x 0 takes the first frame's extent
+                    first_frame_pixels_ = std::int64_t {left + width} * (top + height);
                 const int flags = byte(at_ + 8);
                 at_ += 9;
                 if (!skip_colour_table(flags) || ++at_ > bytes_.size() || !skip_data_blocks())

@@ -20,8 +20,9 @@ inline constexpr int logo_side_limit = 4096; // every frame and the screen, in p
 struct logo_reading {
     QImage image; // null when the logo could not be read
     QString why;  // then the cause, in words for the user
-    // The pixels the decoder was let work through: the larger of the picture's
-    // screen and its first frame; 0 when the file was refused before decoding.
+    // The most pixels the decoder was let work through: the larger of the
+    // picture's screen and its first frame's extent; 0 when the file was
+    // refused before decoding.
     std::int64_t decoded_pixels = 0;
 };
 
