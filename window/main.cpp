@@ -3,17 +3,22 @@
 
 #include "newgame.h"
 #include "random_source.h"
+#include "startup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    if (const auto status = answer_help_or_version(argc, argv))
+        return *status;
+    const auto app = open_display(argc, argv);
+    if (const auto status = refuse_other_arguments())
+        return *status;
     QApplication::setApplicationName("Hoopforge");
     QApplication::setApplicationVersion(HOOPFORGE_VERSION);
-    QApplication::setDesktopFileName("hoopforge");
+    QApplication::setDesktopFileName(application_id);
     QApplication::setWindowIcon(QIcon(":/hoopforge-64.png"));
 
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
     newgame window(source);
     window.show();
-    return app.exec();
+    return app->exec();
 }
