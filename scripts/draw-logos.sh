@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the college badges in schools/ and the window icon with ImageMagick.
+# Draws the college badges in schools/ with ImageMagick (the program's icon
+# is scripts/draw-icons.sh's).
 # Our own artwork: a shield with the college's short initials in its own pair
 # of colours, drawn at 146 px so it stays sharp when shown at 73 px on a
 # high-density screen. The results are committed; the build does not run this.
@@ -126,12 +127,3 @@ while read -r file initials field trim; do
 done <<<"$badges"
 echo "drew $count badges" >&2
 
-# The window icon: a basketball with its seams.
-convert -size 256x256 xc:none \
-    -fill '#e8742a' -stroke '#3b1d0e' -strokewidth 8 -draw 'circle 128,128 128,10' \
-    -fill none -stroke '#3b1d0e' -strokewidth 7 \
-    -draw 'line 128,14 128,242' -draw 'line 14,128 242,128' \
-    -draw 'path "M 52,40 Q 100,128 52,216"' -draw 'path "M 204,40 Q 156,128 204,216"' \
-    window/hoopforge.png
-# The window's own icon needs no more than 64 pixels; the 256-pixel one is for desktops.
-convert window/hoopforge.png -resize 64x64 window/hoopforge-64.png

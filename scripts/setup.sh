@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and running need, and with
-# --tests those that only the tests need, only those that are missing.
+# Installs the Debian packages that building and running need, with --package
+# those that making the Debian package needs, and with --tests those that only
+# the tests need, only those that are missing.
 # Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
-    qt6-base-dev fonts-liberation2
-    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev fonts-liberation2 scdoc
 )
+if [ "${1:-}" = --package ] || [ "${1:-}" = --tests ]; then
+    # cpack's dependency list comes from dpkg-shlibdeps, which finds programs with file.
+    packages+=(dpkg-dev file)
+fi
 if [ "${1:-}" = --tests ]; then
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
     # The Basketball GM schema check and the libFuzzer target. libclang-rt-dev
     # comes with clang from Debian's default LLVM and pulls in the runtime of
     # that same version, libFuzzer among it.
     packages+=(python3 python3-jsonschema clang libclang-rt-dev)
     # The window under a real window manager.
     packages+=(xvfb openbox xdotool x11-utils)
+    # The desktop files' validators, and the package's check in a fresh Debian.
+    packages+=(desktop-file-utils appstream lintian debootstrap)
 fi
 
 missing=()

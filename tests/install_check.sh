@@ -8,8 +8,12 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 schools=$prefix/share/hoopforge/schools
-for installed in bin/hoopforge bin/hoopforge-cli share/applications/hoopforge.desktop \
-    share/icons/hicolor/256x256/apps/hoopforge.png; do
+id=io.github.hoopforge.Hoopforge
+for installed in bin/hoopforge bin/hoopforge-cli share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+    share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
+    share/icons/hicolor/scalable/apps/$id.svg share/man/man6/hoopforge{,-cli}.6 \
+    share/bash-completion/completions/hoopforge-cli share/zsh/vendor-completions/_hoopforge-cli \
+    share/fish/vendor_completions.d/hoopforge-cli.fish; do
     [ -e "$prefix/$installed" ] || { echo "missing $installed"; exit 1; }
 done
 count=$(find "$schools" -name '*.gif' | wc -l)

@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
         return *status;
     QApplication::setApplicationName("Hoopforge");
     QApplication::setApplicationVersion(HOOPFORGE_VERSION);
-    QApplication::setDesktopFileName(application_id);
+    QApplication::setDesktopFileName(HOOPFORGE_APP_ID);
     QApplication::setWindowIcon(QIcon(":/hoopforge-64.png"));
 
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);

@@ -5,9 +5,6 @@
 
 class QApplication;
 
-// The application id: the desktop file's name, the AppStream id and the icon's.
-inline constexpr char application_id[] = "io.github.hoopforge.Hoopforge";
-
 // Answers --help and --version on standard output before any display is
 // opened. Returns the exit status when the program should end here.
 std::optional<int> answer_help_or_version(int argc, char* argv[]);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders the program's icon, drawn by hand in desktop/icons/hicolor/scalable,
+# at the pixel sizes desktops ask for. The results are committed; the build
+# does not run this.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v rsvg-convert >/dev/null || { echo "needs rsvg-convert (apt-get install librsvg2-bin)" >&2; exit 1; }
+
+id=io.github.hoopforge.Hoopforge
+icons=desktop/icons/hicolor
+for size in 16 24 32 48 64 128 256; do
+    mkdir -p "$icons/${size}x${size}/apps"
+    rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$id.svg" -o "$icons/${size}x${size}/apps/$id.png"
+done
+echo "drew the icon at 7 sizes" >&2
