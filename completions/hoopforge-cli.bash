@@ -25,6 +25,6 @@ _hoopforge_cli()
             return
             ;;
     esac
-    mapfile -t COMPREPLY < <(compgen -W '--count --seed --start --no-header --jobs --format --output --season --help --version' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W '--count --seed --start --no-header --jobs --format --output --season -h --help --version' -- "$cur")
 }
 complete -F _hoopforge_cli hoopforge-cli
