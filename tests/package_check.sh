@@ -35,20 +35,26 @@ mkdir -p "$cache" "$archives"
 if [ ! -f "$base" ]; then
     echo "making a minimal $suite in $base (once)"
     fresh=$(mktemp -d)
+    partial=$(mktemp "$base.XXXXXX")
     debootstrap --variant=minbase "$suite" "$fresh" "$mirror" >/dev/null
     rm -f "$fresh"/var/cache/apt/archives/*.deb
-    tar -C "$fresh" -czf "$base.partial" . && mv "$base.partial" "$base"
-    rm -rf "$fresh"
+    chmod 0755 "$fresh"
+    tar -C "$fresh" -czf "$partial" . && mv "$partial" "$base"
+    rm -rf --one-file-system "$fresh"
 fi
 
 root=$(mktemp -d)
 cleanup() {
-    mountpoint -q "$root/proc" && umount "$root/proc"
-    rm -rf "$root"
+    if mountpoint -q "$root/proc" && ! umount "$root/proc"; then
+        echo "could not unmount $root/proc; $root is left as it is" >&2
+        return
+    fi
+    rm -rf --one-file-system "$root"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 tar -C "$root" -xzf "$base"
-chmod 0755 "$root" # mktemp's 0700 would shut the ordinary user out
+chmod 0755 "$root" # as a fresh system's root is: mktemp's 0700 would shut the ordinary user out
 cp "$package" "$root/tmp/hoopforge.deb"
 mkdir -p "$root/tmp/probe/generic"
 cp "$probe/generic/librandomize_probe.so" "$root/tmp/probe/generic/"
