@@ -48,6 +48,13 @@ expect 1 '' '^hoopforge: cannot open a display: .*:987' DISPLAY=:987 --
 expect 1 '' '^hoopforge: cannot open a display' WAYLAND_DISPLAY=wayland-987 QT_QPA_PLATFORM=wayland "$runtime" --
 expect 2 '' "^hoopforge: Unknown option 'bogus'" QT_QPA_PLATFORM=offscreen "$runtime" -- --bogus
 expect 2 '' "^hoopforge: takes no arguments, not 'extra'" QT_QPA_PLATFORM=offscreen "$runtime" -- extra
+# An answer that cannot be written is a failure, not a silent success.
+env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version >/dev/full 2>"$scratch/err"
+status=$?
+if [ "$status" -ne 1 ] || ! grep -q '^hoopforge: cannot write' "$scratch/err"; then
+    echo "FAIL: hoopforge --version >/dev/full: status $status, said: $(cat "$scratch/err")"
+    failures=$((failures + 1))
+fi
 # Qt's own options are taken, not refused.
 expect 0 '' '^randomize probe: 1 presses, 1 different logos, 0 blank$' \
     QT_PLUGIN_PATH="$probe" QT_QPA_GENERIC_PLUGINS=randomize_probe:1 "$runtime" -- -platform offscreen

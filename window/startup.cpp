@@ -26,11 +26,13 @@ struct window_options {
     }
 };
 
-void print(std::FILE* stream, const QString& text)
+// False when the text could not be written, such as into a closed pipe.
+bool print(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream)
+        == static_cast<std::size_t>(bytes.size());
+    return std::fflush(stream) == 0 && written;
 }
 
 QString usage()
@@ -80,15 +82,17 @@ std::optional<int> answer_help_or_version(int argc, char* argv[])
     window_options options;
     // The toolkit's own options are not known yet, so errors wait for refuse_other_arguments.
     options.parser.parse(arguments);
-    if (options.parser.isSet(options.help)) {
-        print(stdout, usage() + options.parser.helpText().section('\n', 1));
+    QString answer;
+    if (options.parser.isSet(options.help))
+        answer = usage() + options.parser.helpText().section('\n', 1);
+    else if (options.parser.isSet(options.version))
+        answer = QStringLiteral("hoopforge %1\n").arg(HOOPFORGE_VERSION);
+    else
+        return std::nullopt;
+    if (print(stdout, answer))
         return 0;
-    }
-    if (options.parser.isSet(options.version)) {
-        print(stdout, QStringLiteral("hoopforge %1\n").arg(HOOPFORGE_VERSION));
-        return 0;
-    }
-    return std::nullopt;
+    print(stderr, QStringLiteral("hoopforge: cannot write the answer to standard output\n"));
+    return 1;
 }
 
 std::optional<int> refuse_other_arguments()
