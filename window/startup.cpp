@@ -18,9 +18,8 @@ struct window_options {
 
     window_options()
     {
-        parser.setApplicationDescription(
-            "Invents college basketball prospects: press Randomize for a new one.\n"
-            "Standard Qt options such as -platform NAME are taken as well.");
+        parser.setApplicationDescription("Invents college basketball prospects: press Randomize for a new one.\n"
+                                         "Standard Qt options such as -platform NAME are taken as well.");
         parser.addOption(help);
         parser.addOption(version);
     }
