@@ -2,19 +2,142 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace hoopforge {
 
 namespace {
 
-template <typename number> std::string general_text(number x, int digits)
+// Room for any text below: sign, 17 digits, point, exponent.
+constexpr std::size_t text_room = 48;
+
+template <typename number> char* general_text(char* out, number x, int digits)
 {
     if (x == 0)
         x = 0; // no "-0"
-    char buffer[48];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
-    return {buffer, result.ptr};
+    return std::to_chars(out, out + text_room, x, std::chars_format::general, digits).ptr;
+}
+
+#ifdef __SIZEOF_INT128__
+
+__extension__ typedef unsigned __int128 wide; // a GNU extension of g++ and clang++ on 64-bit targets
+
+constexpr std::uint64_t powers_of_ten[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+
+// The general format for a positive v whose text has no exponent, worked out
+// exactly in integers, several times faster than the library's conversion
+// with a precision. v = m x 2^-q exactly, so v x 10^s rounded to a whole
+// number is (m x 10^s) / 2^q, ties to even, as the library rounds. Returns
+// nullptr where that arithmetic could leave 128 bits (v below 2^-14 or from
+// 2^49) or the text takes an exponent; the caller then asks the library.
+char* fixed_text(char* out, double v, int digits)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int binary_exponent = static_cast<int>(bits >> 52) - 1023; // 2^e <= v < 2^(e+1)
+    if (binary_exponent < -14 || binary_exponent > 48)
+        return nullptr;
+    const std::uint64_t m = (bits & ((std::uint64_t {1} << 52) - 1)) | (std::uint64_t {1} << 52);
+    const int q = 52 - binary_exponent; // 4 ... 66
+
+    // floor(e x log10 2): the decimal exponent of v, or one less.
+    int exponent = (binary_exponent * 78913) >> 18;
+    std::uint64_t kept = 0; // the significant digits, 10^(digits-1) <= kept < 10^digits
+    wide scaled = 0;
+    for (;;) {
+        const int s = digits - 1 - exponent; // at most 19: 10^s fits 64 bits
+        if (s < 0)
+            return nullptr;
+        scaled = static_cast<wide>(m) * powers_of_ten[s];
+        kept = static_cast<std::uint64_t>(scaled >> q);
+        if (kept < powers_of_ten[digits])
+            break;
+        ++exponent;
+    }
+    const wide rest = scaled & ((wide {1} << q) - 1);
+    const wide half = wide {1} << (q - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0))
+        ++kept;
+    if (kept == powers_of_ten[digits]) {
+        kept = powers_of_ten[digits - 1];
+        ++exponent;
+    }
+    if (exponent < -4 || exponent >= digits)
+        return nullptr;
+
+    while (kept % 10 == 0)
+        kept /= 10;
+    char significant[20];
+    const char* end = std::to_chars(significant, significant + sizeof significant, kept).ptr;
+    const auto count = static_cast<int>(end - significant);
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        return std::copy(significant, significant + count, out);
+    }
+    const int whole = exponent + 1; // digits before the point
+    if (count <= whole) {
+        out = std::copy(significant, significant + count, out);
+        return std::fill_n(out, whole - count, '0');
+    }
+    out = std::copy(significant, significant + whole, out);
+    *out++ = '.';
+    return std::copy(significant + whole, significant + count, out);
+}
+
+#else
+
+char* fixed_text(char*, double, int)
+{
+    return nullptr; // no 128-bit integers: the library does it all
+}
+
+#endif
+
+template <typename number> char* number_text(char* out, number x, int digits)
+{
+    if (x > 0)
+        if (char* end = fixed_text(out, x, digits))
+            return end;
+    if (x < 0) {
+        *out = '-';
+        if (char* end = fixed_text(out + 1, -x, digits))
+            return end;
+    }
+    return general_text(out, x, digits);
+}
+
+char* single_text(char* out, double x)
+{
+    return number_text(out, static_cast<float>(x), 7);
+}
+
+char* double_text(char* out, double x)
+{
+    return number_text(out, x, 15);
 }
 
 } // namespace
@@ -28,12 +151,26 @@ std::string text_int(std::int32_t n)
 
 std::string text_single(double x)
 {
-    return general_text(static_cast<float>(x), 7);
+    char buffer[text_room];
+    return {buffer, single_text(buffer, x)};
 }
 
 std::string text_double(double x)
 {
-    return general_text(x, 15);
+    char buffer[text_room];
+    return {buffer, double_text(buffer, x)};
+}
+
+void text_single(double x, std::string& into)
+{
+    char buffer[text_room];
+    into.assign(buffer, single_text(buffer, x));
+}
+
+void text_double(double x, std::string& into)
+{
+    char buffer[text_room];
+    into.assign(buffer, double_text(buffer, x));
 }
 
 namespace {

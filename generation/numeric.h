@@ -35,11 +35,17 @@ inline std::int16_t round16(double x)
 std::string text_int(std::int32_t n);
 
 // x converted to single precision, then at most 7 significant digits with
-// trailing zeros and a bare decimal point dropped: 57/10 -> "5.7".
+// trailing zeros and a bare decimal point dropped: 57/10 -> "5.7". Exactly the
+// general format of std::to_chars with that precision, except that -0 shows as 0.
 std::string text_single(double x);
 
 // The same rule with at most 15 significant digits of the double itself.
 std::string text_double(double x);
+
+// The same texts into existing strings, which keep their storage: once they
+// have held a text of every length, forming one allocates nothing.
+void text_single(double x, std::string& into);
+void text_double(double x, std::string& into);
 
 // Reads an optional minus sign, digits and an optional fraction (and an
 // exponent, which the text helpers write for magnitudes no prospect has), so

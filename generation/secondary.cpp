@@ -71,9 +71,9 @@ std::int16_t season_total(const prospect& p, random_source& source, std::int16_t
     return roll;
 }
 
-std::string per_game(std::int16_t total, std::int16_t games)
+void per_game(std::int16_t total, std::int16_t games, std::string& into)
 {
-    return text_double(static_cast<double>(total) / games);
+    text_double(static_cast<double>(total) / games, into);
 }
 
 std::int16_t at_least_zero(int total)
@@ -88,11 +88,11 @@ void secondary(prospect& p, random_source& source)
     std::int16_t rating = assist_rating(p, source);
 
     p.assists = season_total(p, source, rating);
-    p.apg = per_game(p.assists, p.games);
+    per_game(p.assists, p.games, p.apg);
 
     std::int16_t third = round16(season_total(p, source, rating) / 3.0);
     p.steals = third + (p.feet == 5 ? 30 : p.feet == 6 ? 18 : 0);
-    p.spg = per_game(p.steals, p.games);
+    per_game(p.steals, p.games, p.spg);
 
     // High-school players count as ten years of class for blocks and turnovers.
     const int b = p.age == 18 ? 10 : p.bonus;
@@ -101,13 +101,13 @@ void secondary(prospect& p, random_source& source)
     p.blocks = at_least_zero(p.feet == 5 ? third - 5
             : p.feet == 6                ? third + 12 + p.inches * (b + 2)
                                          : third + 7 * (b + 8));
-    p.bpg = per_game(p.blocks, p.games);
+    per_game(p.blocks, p.games, p.bpg);
 
     third = round16(season_total(p, source, rating) / 3.0);
     p.turnovers = at_least_zero(p.feet == 5 ? third
             : p.feet == 6                   ? third + 6 + p.inches * (b + 2)
                                             : third + 7 * (b + 3));
-    p.topg = per_game(p.turnovers, p.games);
+    per_game(p.turnovers, p.games, p.topg);
 }
 
 } // namespace hoopforge::stage

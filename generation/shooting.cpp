@@ -104,7 +104,7 @@ void shooting(prospect& p, random_source& source)
     field_goals(p, source);
     three_pointers(p, source);
     free_throws(p, source);
-    p.ppg = text_single(static_cast<double>(2 * p.made + p.made2 + p.made3) / p.games);
+    text_single(static_cast<double>(2 * p.made + p.made2 + p.made3) / p.games, p.ppg);
     p.points = p.made2 + p.made3 + 2 * p.made;
 }
 

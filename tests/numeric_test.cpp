@@ -1,9 +1,12 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "library_text.h"
 #include "numeric.h"
 #include "random_source.h"
 
@@ -75,6 +78,86 @@ TEST(numeric_test, texts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.shown, c.expected);
+}
+
+namespace {
+
+void expect_library_texts(double x)
+{
+    if (!(std::isfinite(x) && std::fabs(x) > std::numeric_limits<float>::max())) { // else no float to convert to
+        ASSERT_EQ(text_single(x), library_text(static_cast<float>(x), 7)) << x;
+    }
+    ASSERT_EQ(text_double(x), library_text(x, 15)) << x;
+}
+
+} // namespace
+
+// Every per-game figure a prospect can show, and every provisional rating text.
+TEST(numeric_test, texts_match_the_library_over_every_figure_the_stages_form)
+{
+    for (int games = 15; games <= 29; ++games)
+        for (int total = std::numeric_limits<std::int16_t>::min(); total <= std::numeric_limits<std::int16_t>::max();
+             ++total)
+            expect_library_texts(static_cast<double>(total) / games);
+    for (int rebrate = 0; rebrate <= 1000; ++rebrate)
+        for (int share = 0; share <= 100; ++share)
+            expect_library_texts(rebrate / 10.0 * (share / 100.0));
+    for (int rating = std::numeric_limits<std::int16_t>::min(); rating <= std::numeric_limits<std::int16_t>::max();
+         ++rating)
+        expect_library_texts(rating / 10.0);
+}
+
+TEST(numeric_test, texts_match_the_library_at_the_edges_of_the_fixed_form)
+{
+    const double cases[] = {
+        1 + 1.0 / 128,   // 1.0078125: a tie at the 8th digit, kept even
+        1 + 3.0 / 128,   // 1.0234375: a tie that rounds up to even
+        1 + 1.0 / 32768, // 1.000030517578125: a tie at the 16th digit
+        1 + 3.0 / 32768,
+        0.0001,
+        0.00009999999,
+        0.000099999999999999995, // rounds up into the fixed form
+        0.00009999995,
+        std::ldexp(1.0, -14),
+        std::nextafter(std::ldexp(1.0, -14), 0.0),
+        9999999.4,
+        9999999.6, // single rounds up to 1e+07
+        999999.95,
+        99999999999999.9,
+        999999999999999.4,
+        std::ldexp(1.0, 49),
+        std::nextafter(std::ldexp(1.0, 49), 0.0),
+        123456789012345678.0,
+        0.1,
+        0.3,
+        2.0 / 3,
+        1e-320, // subnormal
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        -0.0,
+    };
+    for (double x : cases) {
+        expect_library_texts(x);
+        expect_library_texts(-x);
+    }
+}
+
+// Doubles of every magnitude the fast conversion takes and some beyond, with
+// random significands.
+TEST(numeric_test, texts_match_the_library_for_random_doubles)
+{
+    pcg_source source(2026);
+    for (int i = 0; i < 200'000; ++i) {
+        const std::uint64_t significand = (std::uint64_t {source.raw()} << 32 | source.raw()) >> 12;
+        const std::uint64_t exponent = 1023 - 24 + source.raw() % 80; // 2^-24 ... 2^55
+        const std::uint64_t bits = exponent << 52 | significand;
+        double x = 0;
+        std::memcpy(&x, &bits, sizeof x);
+        expect_library_texts(x);
+    }
 }
 
 TEST(numeric_test, parse_double_reads_back_what_the_texts_write)

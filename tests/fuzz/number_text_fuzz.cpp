@@ -1,6 +1,7 @@
-// libFuzzer target for the number texts: any double's texts read back as the
-// value they carry, hold no exponent or foreign separator for the magnitudes
-// prospects meet, and parse_double survives arbitrary bytes.
+// libFuzzer target for the number texts: any double's texts are byte for byte
+// the library's general format, read back as the value they carry, hold no
+// exponent or foreign separator for the magnitudes prospects meet, and
+// parse_double survives arbitrary bytes.
 
 #include <clocale>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "../library_text.h"
 #include "numeric.h"
 
 namespace {
@@ -27,6 +29,16 @@ void check(bool holds, const char* what, const std::string& text)
 double carried(const std::string& text)
 {
     return std::strtod(text.c_str(), nullptr);
+}
+
+void check_library_texts(double x)
+{
+    const std::string as_double = hoopforge::text_double(x);
+    check(as_double == library_text(x, 15), "text_double differs from the library", as_double);
+    if (std::fabs(x) < 3e38) {
+        const std::string as_single = hoopforge::text_single(x);
+        check(as_single == library_text(static_cast<float>(x), 7), "text_single differs from the library", as_single);
+    }
 }
 
 void check_text(const std::string& text, double x, int digits)
@@ -53,11 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&x, data, sizeof x);
         if (std::isfinite(x)) {
             check_text(hoopforge::text_double(x), x, 15);
+            check_library_texts(x);
             if (std::fabs(x) < 3e38)
                 check_text(hoopforge::text_single(x), static_cast<float>(x), 7);
             // Figures of the size prospects show round-trip to 15 digits.
             const double figure = std::fmod(x, 1000.0);
             if (std::isfinite(figure) && figure != 0) {
+                check_library_texts(figure);
                 const double back = hoopforge::parse_double(hoopforge::text_double(figure));
                 check(std::fabs(back - figure) <= std::fabs(figure) * 1e-14, "figure lost precision",
                     hoopforge::text_double(figure));
