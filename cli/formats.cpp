@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,67 +21,146 @@ using hoopforge::prospect;
 
 namespace {
 
-void append_whole(std::string& line, std::int16_t n)
+// Whether a CSV field must be quoted: it holds a comma, a quote or a line
+// break. Eight bytes at a time, since every row's logo path is long.
+bool needs_quotes(std::string_view text)
 {
-    char digits[8];
-    const auto result = std::to_chars(digits, digits + sizeof digits, n);
-    line.append(digits, result.ptr);
+    constexpr std::uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    const auto holds = [](std::uint64_t bytes) {
+        std::uint64_t found = 0;
+        for (const unsigned char c : {',', '"', '\r', '\n'}) {
+            const std::uint64_t zero_where_c = bytes ^ (ones * c);
+            found |= (zero_where_c - ones) & ~zero_where_c & highs; // nonzero when some byte is zero
+        }
+        return found != 0;
+    };
+    const std::size_t n = text.size();
+    if (n < 8)
+        return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    std::uint64_t bytes = 0;
+    for (std::size_t at = 0; at < n - 8; at += 8) {
+        std::memcpy(&bytes, text.data() + at, 8);
+        if (holds(bytes))
+            return true;
+    }
+    std::memcpy(&bytes, text.data() + n - 8, 8); // the last eight, overlapping what went before
+    return holds(bytes);
 }
 
-// RFC 4180: header row, CRLF line ends, a field quoted only when it holds a
-// comma, a quote or a line break, quotes doubled inside.
+// One row's bytes, written through a plain pointer kept in a register: the
+// storage grows to the longest row once and is reused, so a row costs no
+// allocation and no bookkeeping of a string at every append. Each field asks
+// for the room it may take first.
+class row {
+public:
+    explicit row(std::vector<char>& storage)
+        : storage_(storage)
+        , at_(storage.data())
+        , end_(storage.data() + storage.size())
+    {
+    }
+
+    void room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end_ - at_) < n)
+            grow(n);
+    }
+
+    void put(char c) { *at_++ = c; }
+    void unput() { --at_; }
+
+    void put(std::string_view text)
+    {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+
+    static constexpr std::size_t whole_room = 6; // "-32768"
+    void put_whole(std::int16_t n) { at_ = std::to_chars(at_, at_ + whole_room, n).ptr; }
+
+    // The room a text may take in CSV: every character a doubled quote, and
+    // the quotes around it.
+    static std::size_t csv_room(std::string_view text) { return 2 * text.size() + 2; }
+
+    // RFC 4180: quoted only when it holds a comma, a quote or a line break,
+    // quotes doubled inside.
+    void put_csv_text(std::string_view text)
+    {
+        if (!needs_quotes(text))
+            return put(text);
+        put('"');
+        for (char c : text) {
+            if (c == '"')
+                put('"');
+            put(c);
+        }
+        put('"');
+    }
+
+    void write_to(std::ostream& out) const
+    {
+        out.write(storage_.data(), static_cast<std::streamsize>(at_ - storage_.data()));
+    }
+
+private:
+    void grow(std::size_t n)
+    {
+        const auto used = static_cast<std::size_t>(at_ - storage_.data());
+        storage_.resize(std::max(2 * storage_.size(), used + n));
+        at_ = storage_.data() + used;
+        end_ = storage_.data() + storage_.size();
+    }
+
+    std::vector<char>& storage_;
+    char* at_;
+    char* end_;
+};
+
+// Header row, CRLF line ends, RFC 4180 quoting.
 class csv_writer final : public record_writer {
 public:
     void begin(std::ostream& out) override
     {
-        line_.clear();
+        row header(storage_);
         for (const field& f : fields) {
-            if (!line_.empty())
-                line_ += ',';
-            line_ += f.name;
+            header.room(f.name.size() + 1);
+            if (&f != &fields[0])
+                header.put(',');
+            header.put(f.name);
         }
-        line_ += "\r\n";
-        out << line_;
+        header.room(2);
+        header.put("\r\n");
+        header.write_to(out);
     }
 
     void write(std::ostream& out, const prospect& p) override
     {
-        line_.clear();
+        row line(storage_);
         for (const field& f : fields) {
-            if (&f != &fields[0])
-                line_ += ',';
-            if (f.type == field::kind::whole)
-                append_whole(line_, p.*f.number);
-            else if (f.figure())
-                line_ += p.*f.string; // digits and a point: never quoted
-            else
-                append_text(p.*f.string);
+            if (f.type == field::kind::whole) {
+                line.room(row::whole_room + 1);
+                line.put_whole(p.*f.number);
+            } else if (f.figure()) {
+                const std::string& figure = p.*f.string;
+                line.room(figure.size() + 1);
+                line.put(figure); // digits and a point: never quoted
+            } else {
+                const std::string& text = p.*f.string;
+                line.room(row::csv_room(text) + 1);
+                line.put_csv_text(text);
+            }
+            line.put(',');
         }
-        line_ += "\r\n";
-        out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+        line.room(1);
+        line.unput(); // the last comma
+        line.put("\r\n");
+        line.write_to(out);
     }
 
     void end(std::ostream&) override { }
 
 private:
-    void append_text(const std::string& text)
-    {
-        const bool plain = std::none_of(
-            text.begin(), text.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
-        if (plain) {
-            line_ += text;
-            return;
-        }
-        line_ += '"';
-        for (char c : text) {
-            if (c == '"')
-                line_ += '"';
-            line_ += c;
-        }
-        line_ += '"';
-    }
-
-    std::string line_; // reused, so a row costs no allocation
+    std::vector<char> storage_ = std::vector<char>(1024);
 };
 
 // One JSON object a prospect. Per-game figures are written as the very text
@@ -88,6 +171,8 @@ public:
     explicit json_objects(bool array)
         : array_(array)
     {
+        for (const field& f : fields)
+            keys_.push_back((&f == &fields[0] ? "{\"" : ",\"") + std::string(f.name) + "\":");
     }
 
     void begin(std::ostream& out) override
@@ -98,27 +183,25 @@ public:
 
     void write(std::ostream& out, const prospect& p) override
     {
-        line_.clear();
+        row object(storage_);
+        object.room(2);
         if (array_)
-            line_ += written_++ == 0 ? "\n" : ",\n";
-        line_ += '{';
-        for (const field& f : fields) {
-            if (&f != &fields[0])
-                line_ += ',';
-            line_ += '"';
-            line_ += f.name;
-            line_ += "\":";
+            object.put(written_++ == 0 ? "\n" : ",\n");
+        for (std::size_t i = 0; i < std::size(fields); ++i) {
+            const field& f = fields[i];
+            const std::string_view value = f.type == field::kind::whole ? std::string_view()
+                : f.figure()                                            ? std::string_view(p.*f.string)
+                                                                        : std::string_view(escaped(p.*f.string));
+            object.room(keys_[i].size() + row::whole_room + value.size());
+            object.put(keys_[i]);
             if (f.type == field::kind::whole)
-                append_whole(line_, p.*f.number);
-            else if (f.figure())
-                line_ += p.*f.string;
+                object.put_whole(p.*f.number);
             else
-                line_ += escaped(p.*f.string);
+                object.put(value);
         }
-        line_ += '}';
-        if (!array_)
-            line_ += '\n';
-        out.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+        object.room(2);
+        object.put(array_ ? "}" : "}\n");
+        object.write_to(out);
     }
 
     void end(std::ostream& out) override
@@ -141,7 +224,8 @@ private:
 
     bool array_;
     long long written_ = 0;
-    std::string line_;
+    std::vector<std::string> keys_; // {"name": before the first field, ,"name": before the others
+    std::vector<char> storage_ = std::vector<char>(1024);
     std::unordered_map<std::string, std::string> escapes_; // names, colleges, levels, logo paths: a few hundred
 };
 

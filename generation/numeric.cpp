@@ -9,7 +9,8 @@ namespace hoopforge {
 
 namespace {
 
-// Room for any text below: sign, 17 digits, point, exponent.
+// Room for any text below: sign, 17 digits, point, exponent, and for the
+// fixed-size copies of the fast conversion.
 constexpr std::size_t text_room = 48;
 
 template <typename number> char* general_text(char* out, number x, int digits)
@@ -46,13 +47,43 @@ constexpr std::uint64_t powers_of_ten[] = {
     10000000000000000000ULL,
 };
 
+constexpr char digit_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// Exactly so many decimal digits of n, leading zeros included.
+void write_2_digits(char* out, std::uint32_t n)
+{
+    std::memcpy(out, digit_pairs + 2 * n, 2);
+}
+
+void write_4_digits(char* out, std::uint32_t n)
+{
+    write_2_digits(out, n / 100);
+    write_2_digits(out + 2, n % 100);
+}
+
+void write_7_digits(char* out, std::uint32_t n)
+{
+    *out = static_cast<char>('0' + n / 1000000);
+    n %= 1000000;
+    write_2_digits(out + 1, n / 10000);
+    write_4_digits(out + 3, n % 10000);
+}
+
+void write_8_digits(char* out, std::uint32_t n)
+{
+    write_4_digits(out, n / 10000);
+    write_4_digits(out + 4, n % 10000);
+}
+
 // The general format for a positive v whose text has no exponent, worked out
 // exactly in integers, several times faster than the library's conversion
 // with a precision. v = m x 2^-q exactly, so v x 10^s rounded to a whole
 // number is (m x 10^s) / 2^q, ties to even, as the library rounds. Returns
 // nullptr where that arithmetic could leave 128 bits (v below 2^-14 or from
 // 2^49) or the text takes an exponent; the caller then asks the library.
-char* fixed_text(char* out, double v, int digits)
+char* fixed_text(char* out, double v, int digits) // digits: 7 or 15
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -87,25 +118,32 @@ char* fixed_text(char* out, double v, int digits)
     if (exponent < -4 || exponent >= digits)
         return nullptr;
 
-    while (kept % 10 == 0)
-        kept /= 10;
-    char significant[20];
-    const char* end = std::to_chars(significant, significant + sizeof significant, kept).ptr;
-    const auto count = static_cast<int>(end - significant);
+    // All the digits, then the point put in with copies of a fixed size,
+    // which compile to a few vector moves; a text shows what is left once
+    // trailing zeros after the point are gone.
+    char significant[32];
+    if (digits == 15) {
+        write_7_digits(significant, static_cast<std::uint32_t>(kept / 100000000));
+        write_8_digits(significant + 7, static_cast<std::uint32_t>(kept % 100000000));
+    } else {
+        write_7_digits(significant, static_cast<std::uint32_t>(kept));
+    }
+    int count = digits;
+    while (significant[count - 1] == '0')
+        --count; // stops at the leading digit, never 0
     if (exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        out = std::fill_n(out, -exponent - 1, '0');
-        return std::copy(significant, significant + count, out);
+        const int zeros = -exponent - 1; // at most 3
+        std::memcpy(out, "0.000", 5);
+        std::memcpy(out + 2 + zeros, significant, 16);
+        return out + 2 + zeros + count;
     }
-    const int whole = exponent + 1; // digits before the point
-    if (count <= whole) {
-        out = std::copy(significant, significant + count, out);
-        return std::fill_n(out, whole - count, '0');
-    }
-    out = std::copy(significant, significant + whole, out);
-    *out++ = '.';
-    return std::copy(significant + whole, significant + count, out);
+    const int whole = exponent + 1; // digits before the point, zeros of a whole number among them
+    std::memcpy(out, significant, 16);
+    if (count <= whole)
+        return out + whole;
+    out[whole] = '.';
+    std::memcpy(out + whole + 1, significant + whole, 16);
+    return out + count + 1;
 }
 
 #else
@@ -161,16 +199,21 @@ std::string text_double(double x)
     return {buffer, double_text(buffer, x)};
 }
 
+// clear() and append() keep the storage and take a shorter path than assign().
 void text_single(double x, std::string& into)
 {
     char buffer[text_room];
-    into.assign(buffer, single_text(buffer, x));
+    const char* end = single_text(buffer, x);
+    into.clear();
+    into.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 void text_double(double x, std::string& into)
 {
     char buffer[text_room];
-    into.assign(buffer, double_text(buffer, x));
+    const char* end = double_text(buffer, x);
+    into.clear();
+    into.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 namespace {
