@@ -1,7 +1,6 @@
 #include "formats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bbgm.h"
+#include "digits.h"
 #include "fields.h"
 #include "numeric.h"
 
@@ -35,8 +35,12 @@ bool needs_quotes(std::string_view text)
         return found != 0;
     };
     const std::size_t n = text.size();
-    if (n < 8)
-        return text.find_first_of(",\"\r\n") != std::string_view::npos;
+    if (n < 8) {
+        for (char c : text)
+            if (c == ',' || c == '"' || c == '\r' || c == '\n')
+                return true;
+        return false;
+    }
     std::uint64_t bytes = 0;
     for (std::size_t at = 0; at < n - 8; at += 8) {
         std::memcpy(&bytes, text.data() + at, 8);
@@ -75,8 +79,8 @@ public:
         at_ += text.size();
     }
 
-    static constexpr std::size_t whole_room = 6; // "-32768"
-    void put_whole(std::int16_t n) { at_ = std::to_chars(at_, at_ + whole_room, n).ptr; }
+    static constexpr std::size_t whole_room = hoopforge::digits::whole_room;
+    void put_whole(std::int16_t n) { at_ = hoopforge::digits::whole(at_, n); }
 
     // The room a text may take in CSV: every character a doubled quote, and
     // the quotes around it.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "digits.h"
+
 namespace hoopforge {
 
 namespace {
@@ -46,36 +48,6 @@ constexpr std::uint64_t powers_of_ten[] = {
     1000000000000000000ULL,
     10000000000000000000ULL,
 };
-
-constexpr char digit_pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                               "8081828384858687888990919293949596979899";
-
-// Exactly so many decimal digits of n, leading zeros included.
-void write_2_digits(char* out, std::uint32_t n)
-{
-    std::memcpy(out, digit_pairs + 2 * n, 2);
-}
-
-void write_4_digits(char* out, std::uint32_t n)
-{
-    write_2_digits(out, n / 100);
-    write_2_digits(out + 2, n % 100);
-}
-
-void write_7_digits(char* out, std::uint32_t n)
-{
-    *out = static_cast<char>('0' + n / 1000000);
-    n %= 1000000;
-    write_2_digits(out + 1, n / 10000);
-    write_4_digits(out + 3, n % 10000);
-}
-
-void write_8_digits(char* out, std::uint32_t n)
-{
-    write_4_digits(out, n / 10000);
-    write_4_digits(out + 4, n % 10000);
-}
 
 // The general format for a positive v whose text has no exponent, worked out
 // exactly in integers, several times faster than the library's conversion
@@ -123,10 +95,10 @@ char* fixed_text(char* out, double v, int digits) // digits: 7 or 15
     // trailing zeros after the point are gone.
     char significant[32];
     if (digits == 15) {
-        write_7_digits(significant, static_cast<std::uint32_t>(kept / 100000000));
-        write_8_digits(significant + 7, static_cast<std::uint32_t>(kept % 100000000));
+        digits::write_7(significant, static_cast<std::uint32_t>(kept / 100000000));
+        digits::write_8(significant + 7, static_cast<std::uint32_t>(kept % 100000000));
     } else {
-        write_7_digits(significant, static_cast<std::uint32_t>(kept));
+        digits::write_7(significant, static_cast<std::uint32_t>(kept));
     }
     int count = digits;
     while (significant[count - 1] == '0')

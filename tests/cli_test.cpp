@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "fields.h"
+#include "formats.h"
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
@@ -208,6 +209,75 @@ TEST_F(cli_test, json_lines_read_back_into_the_record)
                     ASSERT_EQ(value.get<std::string>(), p.*f.string) << f.name;
             }
         }
+    }
+}
+
+// Texts the tables never hold: separators at every place around the eight-byte
+// steps of the CSV check, non-ASCII bytes, and one text far longer than a row.
+TEST_F(cli_test, texts_with_separators_are_quoted_and_long_rows_fit)
+{
+    std::vector<std::string> texts
+        = {"", "Senior", "\xc5\xa0kola \xc3\xa9t\xc3\xa9 \xe2\x80\x9c\xe2\x80\x9d", std::string(5000, 'x')};
+    for (std::size_t length = 1; length <= 17; ++length)
+        for (std::size_t at = 0; at < length; ++at)
+            for (char special : {',', '"', '\r', '\n'}) {
+                std::string text(length, 'a');
+                text[at] = special;
+                texts.push_back(text);
+            }
+    texts.push_back(std::string(5000, '"') + ",");
+
+    hoopforge::pcg_source source(1);
+    hoopforge::prospect p = hoopforge::newprospect(source);
+    std::ostringstream csv, jsonl;
+    const auto csv_writer = make_writer(format::csv, 2027);
+    const auto jsonl_writer = make_writer(format::jsonl, 2027);
+    csv_writer->begin(csv);
+    jsonl_writer->begin(jsonl);
+    for (const std::string& text : texts) {
+        p.first = text;
+        p.logo = text + text;
+        csv_writer->write(csv, p);
+        jsonl_writer->write(jsonl, p);
+    }
+
+    // Line breaks inside quotes: split the CSV by its own rules.
+    std::vector<std::string> rows(1);
+    bool quoted = false;
+    for (char c : csv.str()) {
+        quoted ^= c == '"';
+        rows.back() += c;
+        if (!quoted && rows.back().size() >= 2 && rows.back().ends_with("\r\n")) {
+            rows.back().resize(rows.back().size() - 2);
+            rows.emplace_back();
+        }
+    }
+    ASSERT_EQ(rows.back(), "");
+    ASSERT_EQ(rows.size(), texts.size() + 2);
+    const auto lines = split_lines(jsonl.str(), "\n");
+    ASSERT_EQ(lines.size(), texts.size());
+    const std::size_t first = std::find_if(std::begin(fields), std::end(fields), [](const field& f) {
+        return f.name == "first";
+    }) - std::begin(fields);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        SCOPED_TRACE(i);
+        const auto values = csv_fields(rows[i + 1]);
+        ASSERT_EQ(values.size(), std::size(fields));
+        EXPECT_EQ(values[first], text);
+        EXPECT_EQ(values.back(), text + text);
+        // Quoted only when it must be, quotes doubled inside.
+        std::string written = text;
+        if (text.find_first_of(",\"\r\n") != std::string::npos) {
+            written.clear();
+            for (char c : text)
+                written += c == '"' ? "\"\"" : std::string(1, c);
+            written = '"' + written + '"';
+        }
+        EXPECT_NE(rows[i + 1].find(',' + written + ','), std::string::npos);
+        const nlohmann::json object = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(object.at("first"), text);
+        EXPECT_EQ(object.at("logo"), text + text);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "digits.h"
 #include "library_text.h"
 #include "numeric.h"
 #include "random_source.h"
@@ -157,6 +158,15 @@ TEST(numeric_test, texts_match_the_library_for_random_doubles)
         double x = 0;
         std::memcpy(&x, &bits, sizeof x);
         expect_library_texts(x);
+    }
+}
+
+TEST(numeric_test, whole_digits_are_text_int_for_every_16_bit_number)
+{
+    for (int n = std::numeric_limits<std::int16_t>::min(); n <= std::numeric_limits<std::int16_t>::max(); ++n) {
+        char buffer[digits::whole_room];
+        char* end = digits::whole(buffer, static_cast<std::int16_t>(n));
+        ASSERT_EQ(std::string(buffer, end), text_int(n));
     }
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+// Decimal digits written straight into a caller's buffer, two at a time from
+// a table, for the number texts and the tool's rows.
+
+namespace hoopforge::digits {
+
+inline constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+
+// Exactly so many digits of n, leading zeros included.
+inline void write_2(char* out, std::uint32_t n)
+{
+    std::memcpy(out, pairs + 2 * n, 2);
+}
+
+inline void write_4(char* out, std::uint32_t n)
+{
+    write_2(out, n / 100);
+    write_2(out + 2, n % 100);
+}
+
+inline void write_5(char* out, std::uint32_t n)
+{
+    *out = static_cast<char>('0' + n / 10000);
+    write_4(out + 1, n % 10000);
+}
+
+inline void write_7(char* out, std::uint32_t n)
+{
+    *out = static_cast<char>('0' + n / 1000000);
+    n %= 1000000;
+    write_2(out + 1, n / 10000);
+    write_4(out + 3, n % 10000);
+}
+
+inline void write_8(char* out, std::uint32_t n)
+{
+    write_4(out, n / 10000);
+    write_4(out + 4, n % 10000);
+}
+
+// Room a 16-bit whole number needs at `out` in whole(): "-32768" and the
+// fixed-size copy behind it.
+inline constexpr std::size_t whole_room = 9;
+
+// A 16-bit whole number as text_int writes it, with no branch on its number
+// of digits (which varies from row to row and would be mispredicted). Returns
+// the end of the text.
+inline char* whole(char* out, std::int16_t n)
+{
+    if (n < 0)
+        *out++ = '-';
+    const std::uint32_t u = n < 0 ? static_cast<std::uint32_t>(-n) : static_cast<std::uint32_t>(n);
+    const int count = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+    char five[16] = {};
+    write_5(five, u); // with leading zeros
+    std::memcpy(out, five + 5 - count, 8);
+    return out + count;
+}
+
+} // namespace hoopforge::digits
