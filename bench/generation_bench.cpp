@@ -1,3 +1,6 @@
+#include <charconv>
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "counting_source.h"
@@ -121,6 +124,40 @@ void floor_clock_seeded(benchmark::State& state)
     state.counters["reseeds"] = per_prospect().reseeds;
 }
 BENCHMARK(floor_clock_seeded);
+
+// One per-game text of each kind into a record's string, as the stages form
+// them, over totals 0...999 and 27 games; and the same texts by the library's
+// general conversion with a precision, as they were formed before.
+void per_game_texts(benchmark::State& state)
+{
+    std::string single, double_kind;
+    int total = 0;
+    for (auto _ : state) {
+        text_single(total / 27.0, single);
+        text_double(total / 27.0, double_kind);
+        benchmark::DoNotOptimize(single.data());
+        benchmark::DoNotOptimize(double_kind.data());
+        total = (total + 37) % 1000;
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(per_game_texts);
+
+void per_game_texts_by_the_library(benchmark::State& state)
+{
+    char single[48], double_kind[48];
+    int total = 0;
+    for (auto _ : state) {
+        const double x = total / 27.0;
+        benchmark::DoNotOptimize(
+            std::to_chars(single, single + sizeof single, static_cast<float>(x), std::chars_format::general, 7).ptr);
+        benchmark::DoNotOptimize(
+            std::to_chars(double_kind, double_kind + sizeof double_kind, x, std::chars_format::general, 15).ptr);
+        total = (total + 37) % 1000;
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+}
+BENCHMARK(per_game_texts_by_the_library);
 
 void steady_reading(benchmark::State& state)
 {
