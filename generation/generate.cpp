@@ -1,3 +1,4 @@
+#include "random_source.h"
 #include "record.h"
 #include "stages.h"
 
@@ -21,6 +22,20 @@ void newprospect(random_source& source, prospect& p)
     stage::secondary(p, source);
     stage::names(p, source);
     stage::college(p, source);
+}
+
+void newprospect(seeded_source& source, std::uint64_t number, prospect& p)
+{
+    source.begin(number);
+    newprospect(source, p);
+}
+
+prospect newprospect(std::uint64_t seed, std::uint64_t number)
+{
+    seeded_source source(seed);
+    prospect p;
+    newprospect(source, number, p);
+    return p;
 }
 
 } // namespace hoopforge

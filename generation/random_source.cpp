@@ -1,6 +1,7 @@
 #include "random_source.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <utility>
 
 namespace hoopforge {
@@ -50,8 +51,24 @@ void pcg_source::reseed()
 
 float pcg_source::next()
 {
-    // The top 24 bits fill a float's mantissa exactly, so u never rounds up to 1.
-    return static_cast<float>(engine_() >> 8) * 0x1p-24f;
+    return unit_value(engine_());
+}
+
+seeded_source::seeded_source(std::uint64_t seed)
+    : engine_(seed, pcg_source::stream)
+{
+}
+
+void seeded_source::begin(std::uint64_t number)
+{
+    if (number >= prospects)
+        throw std::out_of_range("a seed has 2^58 prospects");
+    if (drawn() > draws_per_prospect)
+        throw std::logic_error("a prospect took more than its 64 draws");
+    start_ = number * draws_per_prospect;
+    // Advancing costs a step per bit of the distance, whichever way it goes.
+    engine_.advance(start_ - position_);
+    position_ = start_;
 }
 
 } // namespace hoopforge

@@ -9,6 +9,13 @@ namespace hoopforge {
 
 // Where every figure of a prospect comes from. Stages take it by reference so
 // that tests can substitute a scripted sequence of draws.
+// u from one 32-bit output of the generator: its top 24 bits times 2^-24,
+// which fill a float's mantissa exactly, so u never rounds up to 1.
+constexpr float unit_value(std::uint32_t output)
+{
+    return static_cast<float>(output >> 8) * 0x1p-24f;
+}
+
 class random_source {
 public:
     virtual ~random_source() = default;
@@ -20,8 +27,10 @@ public:
     // A uniform value u with 0 <= u < 1.
     virtual float next() = 0;
 
-    // floor(u * n) for a fresh u: 0 ... n-1, each equally likely. u has 24
-    // bits, so u * n is exact and always below n.
+    // floor(u * n) for a fresh u: 0 ... n-1. u has 24 bits, so u * n is exact
+    // and always below n. Each result takes floor or ceil of 2^24 / n of the
+    // 2^24 values of u: exactly equally likely only when n divides 2^24, and
+    // otherwise within one part in 2^24 / n of it.
     std::int16_t draw(std::int16_t n) { return static_cast<std::int16_t>(static_cast<double>(next()) * n); }
 };
 
@@ -42,7 +51,7 @@ public:
     static std::uint64_t steady_reading();
 
     // The processor's time-stamp counter where there is one (x86-64), else the
-    // monotonic clock: about a quarter of the cost of a monotonic reading.
+    // monotonic clock.
     static std::uint64_t cycle_reading();
 
     void reseed() override;
@@ -55,6 +64,38 @@ private:
     pcg32 engine_;
     clock clock_;
     std::uint64_t last_reading_ = 0;
+};
+
+// The draws of a seeded class. Prospect i (from 0) of seed S takes its draws
+// from pcg32(S, 54) starting at draw 64 x i of that stream, however many the
+// prospects before it took, so any prospect can be made on its own.
+class seeded_source final : public random_source {
+public:
+    static constexpr std::uint64_t draws_per_prospect = 64;
+    // The stream repeats after 2^64 draws: room for 2^58 prospects.
+    static constexpr std::uint64_t prospects = std::uint64_t {1} << 58;
+
+    explicit seeded_source(std::uint64_t seed);
+
+    // Moves to the first draw of prospect `number` (below `prospects`) in
+    // constant time. Throws std::logic_error when the prospect before took
+    // more than its share of draws, which would break the seed's promise.
+    void begin(std::uint64_t number);
+
+    // Draws taken since the last begin().
+    std::uint64_t drawn() const { return position_ - start_; }
+
+    void reseed() override { }
+    float next() override
+    {
+        ++position_;
+        return unit_value(engine_());
+    }
+
+private:
+    pcg32 engine_;
+    std::uint64_t position_ = 0; // draws from the start of the stream, modulo 2^64
+    std::uint64_t start_ = 0;
 };
 
 } // namespace hoopforge

@@ -25,7 +25,7 @@ void rebounding(prospect& p, random_source& source)
     roll = source.draw(100) + 1;
     source.reseed();
     const std::int16_t share = roll >= 90 ? source.draw(15) + 40 : source.draw(15) + 20;
-    text_single(rebrate / 10.0 * (share / 100.0), p.orpg);
+    const double offensive = rebrate / 10.0 * (share / 100.0);
 
     source.reseed();
     const std::int16_t adjustment = source.draw(20) - 10;
@@ -33,7 +33,14 @@ void rebounding(prospect& p, random_source& source)
     // The lowest rates can fall below zero; a season total cannot.
     if (p.rebounds < 0)
         p.rebounds = 0;
-    text_single(static_cast<double>(p.rebounds) / p.games, p.rpg);
+    const double total = static_cast<double>(p.rebounds) / p.games;
+    text_single(total, p.rpg);
+    // The rate and the adjusted total can disagree; no box score shows more
+    // offensive rebounds than rebounds.
+    if (offensive > total)
+        p.orpg = p.rpg;
+    else
+        text_single(offensive, p.orpg);
 }
 
 } // namespace hoopforge::stage

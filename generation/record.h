@@ -6,6 +6,7 @@
 namespace hoopforge {
 
 class random_source;
+class seeded_source;
 
 // One generated player. Whole numbers are 16-bit; per-game figures are kept
 // as the texts the window shows.
@@ -58,5 +59,12 @@ prospect newprospect(random_source& source);
 // The same into an existing record, every field of which it writes anew; its
 // texts keep their storage, so a loop of these allocates nothing once warm.
 void newprospect(random_source& source, prospect& into);
+
+// Prospect `number` (from 0) of a seeded class, into an existing record: its
+// draws start at draw 64 x number of the seed's stream.
+void newprospect(seeded_source& source, std::uint64_t number, prospect& into);
+
+// Prospect `number` of seed `seed`, made on its own.
+prospect newprospect(std::uint64_t seed, std::uint64_t number);
 
 } // namespace hoopforge

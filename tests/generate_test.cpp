@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+#include <pcg_random.hpp>
 
 #include "class_table.h"
 #include "college_table.h"
@@ -74,7 +75,8 @@ void expect_valid(const prospect& p)
     ASSERT_GE(p.rebounds, 0);
     ASSERT_EQ(p.rpg, per_game_single(p.rebounds, p.games));
     const double orpg = parse_double(p.orpg);
-    ASSERT_GE(orpg, 0.3 * 0.2 - 1e-9) << p.orpg;
+    ASSERT_GE(orpg, 0) << p.orpg;
+    ASSERT_LE(orpg, parse_double(p.rpg)) << p.orpg << " of " << p.rpg;
     ASSERT_LE(orpg, 24.7 * 0.54 + 1e-9) << p.orpg;
 
     ASSERT_GE(p.assists, 1);
@@ -181,4 +183,107 @@ TEST(generate_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
         newprospect(refilled, stale);
         ASSERT_EQ(stale, newprospect(fresh));
     }
+}
+
+namespace {
+
+// The seed's promise as anyone would follow it with their own PCG32: prospect
+// i reads pcg32(seed, 54) from draw 64 x i on, u = (x >> 8) x 2^-24 for each
+// 32-bit output x. Counts the draws it hands out.
+class stream_reader final : public random_source {
+public:
+    stream_reader(std::uint64_t seed, std::uint64_t position)
+        : engine_(seed, 54)
+    {
+        engine_.advance(position);
+    }
+    void reseed() override { }
+    float next() override
+    {
+        ++draws;
+        return static_cast<float>(engine_() >> 8) * 0x1p-24f;
+    }
+
+    std::uint64_t draws = 0;
+
+private:
+    pcg32 engine_;
+};
+
+// Hands out u = 0 for every draw but the first, which makes a six-footer.
+class longest_path final : public random_source {
+public:
+    void reseed() override { }
+    float next() override { return draws++ == 0 ? 0.5f : 0.0f; }
+
+    int draws = 0;
+};
+
+} // namespace
+
+TEST(seed_promise_test, prospect_i_starts_at_draw_64_i)
+{
+    constexpr std::uint64_t seed = 42;
+    for (const std::uint64_t i : {0ull, 1ull, 2ull, 999ull, (1ull << 32) + 5, (1ull << 58) - 1}) {
+        SCOPED_TRACE(i);
+        stream_reader reader(seed, 64 * i);
+        prospect p;
+        newprospect(reader, p);
+        EXPECT_EQ(p, newprospect(seed, i));
+        EXPECT_LE(reader.draws, seeded_source::draws_per_prospect);
+    }
+}
+
+TEST(seed_promise_test, one_source_reaches_any_prospect_in_any_order)
+{
+    constexpr std::uint64_t seed = 2027;
+    seeded_source source(seed);
+    prospect p;
+    for (const std::uint64_t i : {0ull, 1ull, 2ull, 3ull, 1ull, 0ull, (1ull << 58) - 1, 0ull, 1ull << 40}) {
+        SCOPED_TRACE(i);
+        newprospect(source, i, p);
+        stream_reader reader(seed, 64 * i);
+        prospect expected;
+        newprospect(reader, expected);
+        EXPECT_EQ(p, expected);
+        EXPECT_EQ(source.drawn(), reader.draws);
+    }
+    EXPECT_THROW(source.begin(seeded_source::prospects), std::out_of_range);
+}
+
+TEST(seed_promise_test, longest_path_fits_in_64_draws)
+{
+    // Every draw a stage may take is on this path but two, each of which
+    // rules out another: a 3-point rate capped by the attempts (never zero
+    // after the cap) or a zero rate redrawn; a rebound rate below 3 redrawn
+    // (6'3" and under, or five feet) or a first assist rating below 1 (6'7"
+    // and over, or seven feet). This 6'0" freshman draws the inches band, a
+    // zero 3-point rate, a low rebound rate, and in the four runs of assists,
+    // steals, blocks and turnovers a total below 1 each and a rating below 1
+    // in the last three.
+    longest_path path;
+    const prospect p = newprospect(path);
+    EXPECT_EQ(p.feet, 6);
+    EXPECT_EQ(p.inches, 0);
+    EXPECT_EQ(path.draws, 43);
+    EXPECT_LE(path.draws, static_cast<int>(seeded_source::draws_per_prospect));
+
+    // No prospect of a large sample goes past it.
+    seeded_source source(5);
+    std::uint64_t most = 0;
+    prospect sample;
+    for (std::uint64_t i = 0; i < 200'000; ++i) {
+        newprospect(source, i, sample);
+        most = std::max(most, source.drawn());
+    }
+    EXPECT_LE(most, 43u);
+}
+
+TEST(seed_promise_test, a_prospect_past_its_64_draws_is_refused)
+{
+    seeded_source source(1);
+    source.begin(0);
+    for (int i = 0; i < 65; ++i)
+        source.next();
+    EXPECT_THROW(source.begin(1), std::logic_error);
 }

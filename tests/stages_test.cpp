@@ -199,7 +199,9 @@ TEST(rebounding_test, rates_fallbacks_and_totals)
         {"rate 100 at 25 percent", built(6, 10, 19, 0, 20), {pick(45, 50), pick(0, 100), pick(5, 15), pick(10, 20)},
             "2.5", 200, "10"},
         {"a total below zero stops at zero", built(6, 0, 19, 0, 16),
-            {pick(28, 50), pick(0, 100), pick(0, 15), pick(0, 20)}, "0.06", 0, "0"},
+            {pick(28, 50), pick(0, 100), pick(0, 15), pick(0, 20)}, "0", 0, "0"},
+        {"offensive rebounds above the total show the total", built(6, 0, 19, 0, 27),
+            {pick(29, 50), pick(0, 100), pick(9, 15), pick(2, 20)}, "0.1111111", 3, "0.1111111"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
