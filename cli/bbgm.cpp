@@ -35,6 +35,8 @@ public:
         out << (written_++ == 0 ? "\n" : ",\n") << bbgm_player(p, season_);
     }
 
+    void resume() override { written_ = written_ > 0 ? written_ : 1; }
+
     void end(std::ostream& out) override { out << (written_ == 0 ? "]}\n" : "\n]}\n"); }
 
 private:

@@ -208,6 +208,8 @@ public:
         object.write_to(out);
     }
 
+    void resume() override { written_ = written_ > 0 ? written_ : 1; }
+
     void end(std::ostream& out) override
     {
         if (array_)

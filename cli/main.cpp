@@ -5,10 +5,10 @@
 #include <ostream>
 #include <system_error>
 
+#include "class_maker.h"
+#include "cores.h"
 #include "formats.h"
 #include "options.h"
-#include "random_source.h"
-#include "record.h"
 #include "sink.h"
 
 namespace {
@@ -19,17 +19,14 @@ int current_year()
     return static_cast<int>(std::chrono::year_month_day(today).year());
 }
 
-int write_class(const options& chosen, hoopforge::random_source& source)
+int write_class(const options& chosen)
 {
     destination to(chosen.output);
     std::ostream out(to.buffer());
     const auto writer = make_writer(chosen.output_format, chosen.season);
-    writer->begin(out);
-    hoopforge::prospect p; // refilled in place: no allocation per prospect once warm
-    for (std::int64_t i = 0; i < chosen.count && out; ++i) {
-        hoopforge::newprospect(source, p);
-        writer->write(out, p);
-    }
+    if (chosen.header)
+        writer->begin(out);
+    write_rows(chosen, *writer, out);
     writer->end(out);
     const int error = to.finish();
     if (error == EPIPE)
@@ -45,16 +42,11 @@ int write_class(const options& chosen, hoopforge::random_source& source)
 
 int main(int argc, char* argv[])
 {
-    const parsed parse = parse_options(argc, argv, current_year());
+    const parsed parse = parse_options(argc, argv, current_year(), usable_cores());
     if (parse.exit_code)
         return *parse.exit_code;
     try {
-        if (parse.chosen.seed) {
-            hoopforge::pcg_source source(*parse.chosen.seed);
-            return write_class(parse.chosen, source);
-        }
-        hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
-        return write_class(parse.chosen, source);
+        return write_class(parse.chosen);
     } catch (const std::system_error& error) {
         std::cerr << "hoopforge-cli: cannot write " << error.what() << '\n';
         return 1;

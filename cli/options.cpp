@@ -12,6 +12,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "random_source.h"
+
 namespace {
 
 // A whole-number option and its bounds: the one home of the range its help
@@ -27,6 +29,8 @@ struct whole_option {
 constexpr whole_option count_option {"--count", 0, 2147483647};
 constexpr whole_option seed_option {"--seed", 0, UINT64_MAX};
 constexpr whole_option season_option {"--season", 1900, 2200};
+constexpr whole_option start_option {"--start", 0, hoopforge::seeded_source::prospects - 1};
+constexpr whole_option jobs_option {"--jobs", 1, 1024};
 
 // Whole numbers are read strictly: digits only, no sign, nothing after them.
 std::string read_whole(const whole_option& option, const std::string& text, std::uint64_t& value)
@@ -98,7 +102,7 @@ int print(const std::string& text)
 
 } // namespace
 
-parsed parse_options(int argc, const char* const* argv, int current_year)
+parsed parse_options(int argc, const char* const* argv, int current_year, int usable_cores)
 {
     parsed result;
     options& chosen = result.chosen;
@@ -117,19 +121,28 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
     std::string count_text = "1";
     std::string seed_text;
     std::string season_text;
+    std::string start_text;
+    std::string jobs_text;
+    bool no_header = false;
     std::string format_text = "csv";
     value_option(count_option.name, count_text, count_option.range(),
         "How many prospects to write (" + count_option.bounds() + ")", "N [1]");
     value_option(seed_option.name, seed_text, seed_option.range(),
         "Unsigned 64-bit seed: the same seed gives the same prospects on every machine and in every later version",
         "S");
+    value_option(start_option.name, start_text, start_option.range(),
+        "Number of the first prospect to write, from 0, with --seed only: rows K to K+N-1 of the seed's class",
+        "K [0]");
     value_option("--format", format_text, "csv, jsonl, json or bbgm",
         "csv (RFC 4180), jsonl (one object a line), json (one array) or bbgm (a Basketball GM draft class)",
         "csv|jsonl|json|bbgm [csv]");
+    app.add_flag("--no-header", no_header, "Leave out the CSV header row, so that pieces of a class join");
     value_option("--output", chosen.output, "a file name",
         "Write to FILE instead of standard output (-); a file appears complete or not at all", "FILE");
     value_option(season_option.name, season_text, "a year from " + season_option.bounds(),
         "Draft year of the bbgm format, " + season_option.bounds() + " [this year]", "YEAR");
+    value_option(jobs_option.name, jobs_text, jobs_option.range(),
+        "Workers making prospects, " + jobs_option.bounds() + "; the output is the same for any number", "N [cores]");
 
     std::vector<std::string> joined;
     std::string problem = join_values(app, takes, argc, argv, joined);
@@ -143,6 +156,19 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
             chosen.count = static_cast<std::int64_t>(number);
         if (problem.empty() && !seed_text.empty() && (problem = read_whole(seed_option, seed_text, number)).empty())
             chosen.seed = number;
+        if (problem.empty() && !start_text.empty()
+            && (problem = read_whole(start_option, start_text, number)).empty()) {
+            chosen.start = number;
+            constexpr std::uint64_t prospects = hoopforge::seeded_source::prospects;
+            if (!chosen.seed)
+                problem = "--start needs --seed";
+            else if (chosen.start + static_cast<std::uint64_t>(chosen.count) > prospects)
+                problem = "--start plus --count must be at most " + std::to_string(prospects) + " (2^58)";
+        }
+        chosen.header = !no_header;
+        chosen.jobs = usable_cores;
+        if (problem.empty() && !jobs_text.empty() && (problem = read_whole(jobs_option, jobs_text, number)).empty())
+            chosen.jobs = static_cast<int>(number);
         const std::map<std::string, format, std::less<>> formats
             = {{"csv", format::csv}, {"jsonl", format::jsonl}, {"json", format::json}, {"bbgm", format::bbgm}};
         if (const auto found = formats.find(format_text); found != formats.end())
@@ -152,6 +178,9 @@ parsed parse_options(int argc, const char* const* argv, int current_year)
         if (problem.empty() && !season_text.empty()
             && (problem = read_whole(season_option, season_text, number)).empty())
             chosen.season = static_cast<int>(number);
+        if (problem.empty() && !chosen.header && chosen.output_format != format::csv
+            && chosen.output_format != format::jsonl)
+            problem = "--no-header is for csv and jsonl, whose pieces join";
     } catch (const CLI::CallForHelp&) {
         result.exit_code = print(app.help());
         return result;

@@ -9,6 +9,9 @@
 struct options {
     std::int64_t count = 1;
     std::optional<std::uint64_t> seed;
+    std::uint64_t start = 0; // number of the first prospect written, with a seed only
+    bool header = true;      // the CSV header row
+    int jobs = 1;            // workers making prospects; 1: no threads
     format output_format = format::csv;
     std::string output; // empty: standard output
     int season = 0;
@@ -21,5 +24,6 @@ struct parsed {
     std::optional<int> exit_code;
 };
 
-// `current_year` is the default season of the bbgm format.
-parsed parse_options(int argc, const char* const* argv, int current_year);
+// `current_year` is the default season of the bbgm format, `usable_cores` the
+// default number of jobs.
+parsed parse_options(int argc, const char* const* argv, int current_year, int usable_cores);

@@ -129,6 +129,18 @@ std::vector<std::string> csv_fields(const std::string& row)
     return values;
 }
 
+// Whether a CSV row shows exactly the prospect.
+::testing::AssertionResult row_shows(const std::string& row, const hoopforge::prospect& p)
+{
+    const auto values = csv_fields(row);
+    if (values.size() != std::size(fields))
+        return ::testing::AssertionFailure() << values.size() << " fields in " << row;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] != fields[i].shown(p))
+            return ::testing::AssertionFailure() << fields[i].name << " is " << values[i] << " in " << row;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_F(cli_test, golden_output_for_seed_42)
@@ -145,6 +157,36 @@ TEST_F(cli_test, golden_output_for_seed_42)
         }
         EXPECT_EQ(portable(result.out), slurp(golden));
     }
+}
+
+TEST_F(cli_test, golden_rows_for_the_rarer_branches)
+{
+    // Prospects of seed 42, each made on its own with --start, that take the
+    // branches the first five (all six-footers) do not.
+    const struct {
+        std::uint64_t number;
+        const char* what;
+        bool (*takes)(const hoopforge::prospect&);
+    } rows[] = {
+        {10, "five-footer", [](const hoopforge::prospect& p) { return p.feet == 5; }},
+        {8, "seven-footer", [](const hoopforge::prospect& p) { return p.feet == 7; }},
+        {5, "high-school player", [](const hoopforge::prospect& p) { return p.age == 18; }},
+        {23, "player from abroad", [](const hoopforge::prospect& p) { return p.college == "France"; }},
+        {1469, "freshman of slot 86", [](const hoopforge::prospect& p) { return p.age == 19 && p.college == "None"; }},
+    };
+    std::string text = run("--count 0").out;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(row.takes(hoopforge::newprospect(42, row.number)));
+        const outcome result = run("--seed 42 --count 1 --no-header --start " + std::to_string(row.number));
+        ASSERT_EQ(result.code, 0) << result.err;
+        text += result.out;
+    }
+    const fs::path golden = fs::path(HOOPFORGE_GOLDEN) / "seed42-branches.csv";
+    if (std::getenv("HOOPFORGE_UPDATE_GOLDEN"))
+        std::ofstream(golden, std::ios::binary) << portable(text);
+    else
+        EXPECT_EQ(portable(text), slurp(golden));
 }
 
 TEST_F(cli_test, a_seed_repeats_byte_for_byte_and_seeds_differ)
@@ -171,14 +213,8 @@ TEST_F(cli_test, csv_rows_read_back_into_the_record)
         EXPECT_EQ(header[i], fields[i].name);
     EXPECT_EQ(std::count(header.begin(), header.end(), "bonus"), 0);
 
-    hoopforge::pcg_source source(3);
-    for (std::size_t row = 1; row < rows.size(); ++row) {
-        const hoopforge::prospect p = hoopforge::newprospect(source);
-        const auto values = csv_fields(rows[row]);
-        ASSERT_EQ(values.size(), std::size(fields)) << rows[row];
-        for (std::size_t i = 0; i < values.size(); ++i)
-            ASSERT_EQ(values[i], fields[i].shown(p)) << fields[i].name << " in row " << row;
-    }
+    for (std::size_t row = 1; row < rows.size(); ++row)
+        ASSERT_TRUE(row_shows(rows[row], hoopforge::newprospect(3, row - 1))) << "row " << row;
 }
 
 TEST_F(cli_test, json_lines_read_back_into_the_record)
@@ -195,9 +231,9 @@ TEST_F(cli_test, json_lines_read_back_into_the_record)
                 objects.push_back(nlohmann::json::parse(line));
         }
         ASSERT_EQ(objects.size(), 1000u);
-        hoopforge::pcg_source source(4);
+        std::uint64_t number = 0;
         for (const nlohmann::json& object : objects) {
-            const hoopforge::prospect p = hoopforge::newprospect(source);
+            const hoopforge::prospect p = hoopforge::newprospect(4, number++);
             ASSERT_EQ(object.size(), std::size(fields));
             for (const field& f : fields) {
                 const nlohmann::json& value = object.at(std::string(f.name));
@@ -292,6 +328,7 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
 {
     const std::string count_range = "a whole number from 0 to 2147483647";
     const std::string seed_range = "a whole number from 0 to 18446744073709551615";
+    const std::string start_range = "a whole number from 0 to 288230376151711743";
     const struct {
         std::string arguments, message;
     } cases[] = {
@@ -324,6 +361,15 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
         {"--seed 1 2", "unexpected argument '2'"},
         {"--count 1 --count=2", "--count is given more than once"},
         {"--help=yes", "--help takes no value"},
+        {"--start 3", "--start needs --seed"},
+        {"--seed 1 --start -1", "--start must be " + start_range + ", not '-1'"},
+        {"--seed 1 --start 288230376151711744", "--start must be " + start_range + ", not '288230376151711744'"},
+        {"--seed 1 --start 288230376151711000 --count 745",
+            "--start plus --count must be at most 288230376151711744 (2^58)"},
+        {"--jobs 0", "--jobs must be a whole number from 1 to 1024, not '0'"},
+        {"--jobs 1025", "--jobs must be a whole number from 1 to 1024, not '1025'"},
+        {"--jobs two", "--jobs must be a whole number from 1 to 1024, not 'two'"},
+        {"--format json --no-header", "--no-header is for csv and jsonl, whose pieces join"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -465,17 +511,19 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
 {
     const fs::path target = scratch_ / "class.csv";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
-        SCOPED_TRACE(signal);
-        // Far more prospects than can be written before the signal, sent once the
-        // temporary file is there. The shell starts a background job with SIGINT
-        // and SIGQUIT ignored; env gives it the default actions back.
-        const outcome result = shell("env --default-signal {cli} --count 2000000000 --output " + quoted(target)
-            + " & tool=$!; for wait in $(seq 1000); do ls -A " + quoted(scratch_)
-            + " | grep -q '^[.]hoopforge-' && echo seen && break; sleep 0.01; done; kill -" + std::to_string(signal)
-            + " $tool; wait $tool");
-        EXPECT_EQ(result.out, "seen\n");
-        EXPECT_EQ(result.code, 128 + signal);
-        EXPECT_EQ(left_behind(), std::vector<std::string> {});
+        for (const std::string jobs : {"1", "8"}) {
+            SCOPED_TRACE(std::to_string(signal) + " to --jobs " + jobs);
+            // Far more prospects than can be written before the signal, sent once the
+            // temporary file is there. The shell starts a background job with SIGINT
+            // and SIGQUIT ignored; env gives it the default actions back.
+            const outcome result = shell("env --default-signal {cli} --count 2000000000 --jobs " + jobs + " --output "
+                + quoted(target) + " & tool=$!; for wait in $(seq 1000); do ls -A " + quoted(scratch_)
+                + " | grep -q '^[.]hoopforge-' && echo seen && break; sleep 0.01; done; kill -" + std::to_string(signal)
+                + " $tool; wait $tool");
+            EXPECT_EQ(result.out, "seen\n");
+            EXPECT_EQ(result.code, 128 + signal);
+            EXPECT_EQ(left_behind(), std::vector<std::string> {});
+        }
     }
 }
 
@@ -485,4 +533,84 @@ TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
     const outcome result = shell("{cli} --count 2000000000 | head -1");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.rfind("feet,inches,", 0), 0u);
+}
+
+TEST_F(cli_test, start_gives_the_matching_rows_of_the_whole_class)
+{
+    const auto whole = split_lines(run("--seed 11 --count 300").out, "\r\n");
+    for (const int start : {0, 1, 137}) {
+        SCOPED_TRACE(start);
+        const outcome part = run("--seed 11 --count 100 --no-header --start " + std::to_string(start));
+        ASSERT_EQ(part.code, 0) << part.err;
+        const std::vector<std::string> expected(whole.begin() + 1 + start, whole.begin() + 1 + start + 100);
+        EXPECT_EQ(split_lines(part.out, "\r\n"), expected);
+    }
+
+    // Far into the class, and its very last prospect, against the library.
+    constexpr std::uint64_t last = hoopforge::seeded_source::prospects - 1;
+    for (const auto& [start, count] : {std::pair {(std::uint64_t {1} << 32) + 3, 3}, std::pair {last, 1}}) {
+        SCOPED_TRACE(start);
+        const outcome part
+            = run("--seed 11 --no-header --start " + std::to_string(start) + " --count " + std::to_string(count));
+        ASSERT_EQ(part.code, 0) << part.err;
+        const auto rows = split_lines(part.out, "\r\n");
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(row_shows(rows[i], hoopforge::newprospect(11, start + i)));
+    }
+}
+
+TEST_F(cli_test, every_number_of_jobs_writes_the_same_bytes)
+{
+    // 1001 is no whole number of the workers' chunks.
+    for (const std::string format : {"csv", "jsonl", "json", "bbgm"}) {
+        for (const std::string part : {"--count 1001", "--count 1001 --start 5000000000"}) {
+            SCOPED_TRACE(format + " " + part);
+            const std::string arguments = "--seed 6 --season 2027 --format " + format + " " + part;
+            const outcome one = run(arguments + " --jobs 1");
+            ASSERT_EQ(one.code, 0) << one.err;
+            EXPECT_EQ(run(arguments + " --jobs 2").out, one.out);
+            EXPECT_EQ(run(arguments + " --jobs 7").out, one.out);
+            EXPECT_EQ(run(arguments).out, one.out); // as many as there are cores
+            const fs::path target = scratch_ / "class";
+            EXPECT_EQ(run(arguments + " --jobs 7 --output \"" + target.string() + "\"").code, 0);
+            EXPECT_EQ(slurp(target), one.out);
+        }
+    }
+    EXPECT_EQ(nlohmann::json::parse(run("--count 130 --jobs 3 --format json").out).size(), 130u);
+    EXPECT_EQ(nlohmann::json::parse(run("--count 130 --jobs 3 --format bbgm").out).at("players").size(), 130u);
+}
+
+TEST_F(cli_test, shards_without_a_header_join_into_the_whole)
+{
+    for (const std::string format : {"csv", "jsonl"}) {
+        SCOPED_TRACE(format);
+        const std::string seeded = "--seed 12 --format " + format;
+        const outcome shards = shell("{cli} " + seeded + " --count 300 --jobs 3; {cli} " + seeded
+            + " --start 300 --count 450 --no-header; {cli} " + seeded
+            + " --start 750 --count 250 --no-header --jobs 5");
+        EXPECT_EQ(shards.out, run(seeded + " --count 1000").out);
+    }
+}
+
+TEST_F(cli_test, workers_stop_at_a_write_error_as_one_job_does)
+{
+    for (const std::string jobs : {"1", "8"}) {
+        SCOPED_TRACE(jobs);
+        const outcome full = shell("{cli} --count 5000 --jobs " + jobs + " >/dev/full");
+        EXPECT_EQ(full.code, 1);
+        EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+
+        // Without stopping at the closed pipe this would run for minutes.
+        const outcome pipe = shell("{ {cli} --count 2000000000 --jobs " + jobs + "; echo $? >&2; } | head -1");
+        EXPECT_EQ(pipe.err, "1\n");
+        EXPECT_EQ(pipe.out.rfind("feet,inches,", 0), 0u);
+
+        const fs::path target = scratch_ / "class.csv";
+        const outcome limited = shell("ulimit -f 64; trap '' XFSZ; {cli} --count 100000 --jobs " + jobs + " --output \""
+            + target.string() + "\"");
+        EXPECT_EQ(limited.code, 1);
+        EXPECT_NE(limited.err.find("cannot write"), std::string::npos) << limited.err;
+        EXPECT_EQ(left_behind(), std::vector<std::string> {});
+    }
 }

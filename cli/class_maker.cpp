@@ -1,0 +1,243 @@
+#include "class_maker.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "random_source.h"
+#include "record.h"
+
+namespace {
+
+// Prospects by number: in a seeded class each from its own place in the
+// seed's stream; without a seed one after another from a clock-seeded source,
+// one source a worker.
+class prospect_maker {
+public:
+    explicit prospect_maker(std::optional<std::uint64_t> seed)
+    {
+        if (seed)
+            seeded_.emplace(*seed);
+        else
+            clocked_.emplace(hoopforge::pcg_source::cycle_reading);
+    }
+
+    void make(std::uint64_t number, hoopforge::prospect& p)
+    {
+        if (seeded_)
+            hoopforge::newprospect(*seeded_, number, p);
+        else
+            hoopforge::newprospect(*clocked_, p);
+    }
+
+private:
+    std::optional<hoopforge::seeded_source> seeded_;
+    std::optional<hoopforge::pcg_source> clocked_;
+};
+
+// Appends what is written to a string, which keeps its storage from one
+// chunk to the next.
+class string_sink final : public std::streambuf {
+public:
+    void into(std::string& text) { text_ = &text; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            text_->push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        text_->append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+
+private:
+    std::string* text_ = nullptr;
+};
+
+// A chunk takes a worker about a tenth of a millisecond. At most
+// `most_chunks` are being made or waiting to be written at once, which bounds
+// memory at any number of jobs (a few MiB) and the workers that can be busy.
+constexpr std::int64_t chunk_size = 64;
+constexpr std::int64_t most_chunks = 64;
+
+// The chunks of one run, made by workers and written in order by the thread
+// that made the queue.
+class chunk_queue {
+public:
+    chunk_queue(const options& chosen, std::int64_t chunks)
+        : chosen_(chosen)
+        , chunks_(chunks)
+        , slots_(static_cast<std::size_t>(std::min<std::int64_t>(2 * std::int64_t {chosen.jobs}, most_chunks)))
+    {
+    }
+
+    int workers() const
+    {
+        return static_cast<int>(std::min({std::int64_t {chosen_.jobs}, static_cast<std::int64_t>(slots_.size()), chunks_}));
+    }
+
+    void work()
+    {
+        try {
+            prospect_maker maker(chosen_.seed);
+            const auto writer = make_writer(chosen_.output_format, chosen_.season);
+            string_sink sink;
+            std::ostream text(&sink);
+            hoopforge::prospect p;
+            std::string rows;
+            for (std::int64_t chunk; take(chunk, rows);) {
+                rows.clear();
+                sink.into(rows);
+                if (chunk != 0)
+                    writer->resume();
+                const std::int64_t first = chunk * chunk_size, end = std::min(first + chunk_size, chosen_.count);
+                for (std::int64_t i = first; i < end; ++i) {
+                    maker.make(chosen_.start + static_cast<std::uint64_t>(i), p);
+                    writer->write(text, p);
+                }
+                put(chunk, rows);
+            }
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            if (!failure_)
+                failure_ = std::current_exception();
+            stopped_ = true;
+        }
+        wake_all();
+    }
+
+    void write_all(std::ostream& out)
+    {
+        std::string rows;
+        for (std::int64_t chunk = 0; chunk < chunks_ && out; ++chunk) {
+            {
+                std::unique_lock lock(mutex_);
+                slot& s = slot_of(chunk);
+                s.changed.wait(lock, [&] { return stopped_ || s.ready; });
+                if (stopped_)
+                    break;
+                rows.swap(s.rows);
+                s.ready = false;
+            }
+            out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+            {
+                const std::lock_guard lock(mutex_);
+                slot_of(chunk).rows.swap(rows); // its storage serves the slot's next chunk
+                written_ = chunk + 1;
+            }
+            slot_of(chunk).changed.notify_all();
+        }
+        stop();
+    }
+
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_all();
+    }
+
+    void rethrow() const
+    {
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    // Each slot has its own signal, so that a chunk made or written wakes only
+    // the thread that waits for that slot.
+    struct slot {
+        std::string rows;
+        bool ready = false;
+        std::condition_variable changed;
+    };
+
+    void wake_all()
+    {
+        for (slot& s : slots_)
+            s.changed.notify_all();
+    }
+
+    slot& slot_of(std::int64_t chunk) { return slots_[static_cast<std::size_t>(chunk) % slots_.size()]; }
+
+    // The next chunk to make and the storage of its slot, once the chunk that
+    // held the slot before has been written; false when there is no more to do.
+    bool take(std::int64_t& chunk, std::string& rows)
+    {
+        std::unique_lock lock(mutex_);
+        if (stopped_ || next_ == chunks_)
+            return false;
+        chunk = next_++;
+        const auto room = static_cast<std::int64_t>(slots_.size());
+        slot_of(chunk).changed.wait(lock, [&] { return stopped_ || chunk < written_ + room; });
+        if (stopped_)
+            return false;
+        rows.swap(slot_of(chunk).rows);
+        return true;
+    }
+
+    void put(std::int64_t chunk, std::string& rows)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            slot& s = slot_of(chunk);
+            s.rows.swap(rows);
+            s.ready = true;
+        }
+        slot_of(chunk).changed.notify_all();
+    }
+
+    const options& chosen_;
+    const std::int64_t chunks_;
+    std::vector<slot> slots_;
+    std::mutex mutex_;
+    std::int64_t next_ = 0;    // the next chunk a worker takes
+    std::int64_t written_ = 0; // chunks written so far
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+void write_rows(const options& chosen, record_writer& writer, std::ostream& out)
+{
+    if (chosen.jobs <= 1) {
+        prospect_maker maker(chosen.seed);
+        hoopforge::prospect p; // refilled in place: no allocation per prospect once warm
+        for (std::int64_t i = 0; i < chosen.count && out; ++i) {
+            maker.make(chosen.start + static_cast<std::uint64_t>(i), p);
+            writer.write(out, p);
+        }
+        return;
+    }
+    if (chosen.count > 0)
+        writer.resume();
+    chunk_queue queue(chosen, (chosen.count + chunk_size - 1) / chunk_size);
+    std::vector<std::thread> workers;
+    try {
+        for (int w = 0; w < queue.workers(); ++w)
+            workers.emplace_back([&queue] { queue.work(); });
+        queue.write_all(out);
+    } catch (...) {
+        queue.stop();
+        for (std::thread& worker : workers)
+            worker.join();
+        throw;
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    queue.rethrow();
+}

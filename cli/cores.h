@@ -1,0 +1,5 @@
+#pragma once
+
+// How many processors this process may run on: its CPU affinity where the
+// system keeps one, else the processors there are; at least 1.
+int usable_cores();
