@@ -44,8 +44,7 @@ long run_tool(const std::vector<std::string>& arguments)
 // rows a second of wall time, with the highest peak memory of the runs.
 void tool(benchmark::State& state, const char* format)
 {
-    std::vector<std::string> arguments
-        = {"--seed", "42", "--count", std::to_string(rows), "--format", format};
+    std::vector<std::string> arguments = {"--seed", "42", "--count", std::to_string(rows), "--format", format};
     const auto jobs = state.range(0);
     if (jobs > 0) {
         arguments.push_back("--jobs");
@@ -60,8 +59,8 @@ void tool(benchmark::State& state, const char* format)
         }
         peak = kib > peak ? kib : peak;
     }
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows * state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["rows/s"]
+        = benchmark::Counter(static_cast<double>(rows * state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak MiB"] = static_cast<double>(peak) / 1024;
     state.SetLabel(jobs > 0 ? "--jobs " + std::to_string(jobs) : "default jobs");
 }

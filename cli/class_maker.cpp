@@ -84,7 +84,8 @@ public:
 
     int workers() const
     {
-        return static_cast<int>(std::min({std::int64_t {chosen_.jobs}, static_cast<std::int64_t>(slots_.size()), chunks_}));
+        return static_cast<int>(
+            std::min({std::int64_t {chosen_.jobs}, static_cast<std::int64_t>(slots_.size()), chunks_}));
     }
 
     void work()
