@@ -68,6 +68,9 @@ private:
 // A chunk takes a worker about a tenth of a millisecond. At most
 // `most_chunks` are being made or waiting to be written at once, which bounds
 // memory at any number of jobs (a few MiB) and the workers that can be busy.
+// As many at any number of jobs: with room to run ahead of the writing, a
+// worker seldom waits for it (with twice the jobs, two jobs made barely more
+// than one on a busy machine).
 constexpr std::int64_t chunk_size = 64;
 constexpr std::int64_t most_chunks = 64;
 
@@ -78,7 +81,7 @@ public:
     chunk_queue(const options& chosen, std::int64_t chunks)
         : chosen_(chosen)
         , chunks_(chunks)
-        , slots_(static_cast<std::size_t>(std::min<std::int64_t>(2 * std::int64_t {chosen.jobs}, most_chunks)))
+        , slots_(static_cast<std::size_t>(most_chunks))
     {
     }
 
