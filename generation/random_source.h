@@ -7,8 +7,6 @@
 
 namespace hoopforge {
 
-// Where every figure of a prospect comes from. Stages take it by reference so
-// that tests can substitute a scripted sequence of draws.
 // u from one 32-bit output of the generator: its top 24 bits times 2^-24,
 // which fill a float's mantissa exactly, so u never rounds up to 1.
 constexpr float unit_value(std::uint32_t output)
@@ -16,6 +14,8 @@ constexpr float unit_value(std::uint32_t output)
     return static_cast<float>(output >> 8) * 0x1p-24f;
 }
 
+// Where every figure of a prospect comes from. Stages take it by reference so
+// that tests can substitute a scripted sequence of draws.
 class random_source {
 public:
     virtual ~random_source() = default;
