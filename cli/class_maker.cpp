@@ -123,11 +123,20 @@ public:
 
     void write_all(std::ostream& out)
     {
+        // Woken for every chunk, this thread would cost more in wake-ups than
+        // in writing. When the next chunk is not there yet, it sleeps until a
+        // chunk further on is (one a worker, so about when all before it are)
+        // and then writes them in a row.
+        const std::int64_t ahead = std::min<std::int64_t>(workers(), most_chunks / 4);
         std::string rows;
         for (std::int64_t chunk = 0; chunk < chunks_ && out; ++chunk) {
             {
                 std::unique_lock lock(mutex_);
                 slot& s = slot_of(chunk);
+                if (!s.ready) {
+                    slot& later = slot_of(std::min(chunk + ahead - 1, chunks_ - 1));
+                    later.changed.wait(lock, [&] { return stopped_ || later.ready; });
+                }
                 s.changed.wait(lock, [&] { return stopped_ || s.ready; });
                 if (stopped_)
                     break;
