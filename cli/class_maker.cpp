@@ -65,12 +65,10 @@ private:
     std::string* text_ = nullptr;
 };
 
-// A chunk takes a worker about a tenth of a millisecond. At most
-// `most_chunks` are being made or waiting to be written at once, which bounds
-// memory at any number of jobs (a few MiB) and the workers that can be busy.
-// As many at any number of jobs: with room to run ahead of the writing, a
-// worker seldom waits for it (with twice the jobs, two jobs made barely more
-// than one on a busy machine).
+// A chunk takes a worker about a tenth of a millisecond. Up to `most_chunks`
+// chunks are made or wait to be written at once, whatever the number of jobs:
+// that bounds memory (a few MiB) and the workers that can be busy, and leaves
+// the workers room to run ahead of the writing, so they seldom wait for it.
 constexpr std::int64_t chunk_size = 64;
 constexpr std::int64_t most_chunks = 64;
 
@@ -113,20 +111,22 @@ public:
                 put(chunk, rows);
             }
         } catch (...) {
-            const std::lock_guard lock(mutex_);
-            if (!failure_)
-                failure_ = std::current_exception();
-            stopped_ = true;
+            {
+                const std::lock_guard lock(mutex_);
+                if (!failure_)
+                    failure_ = std::current_exception();
+                stopped_ = true;
+            }
+            wake_all();
         }
-        wake_all();
     }
 
     void write_all(std::ostream& out)
     {
         // Woken for every chunk, this thread would cost more in wake-ups than
-        // in writing. When the next chunk is not there yet, it sleeps until a
-        // chunk further on is (one a worker, so about when all before it are)
-        // and then writes them in a row.
+        // in writing. When the next chunk is not made yet, it sleeps until the
+        // one as many chunks on as there are workers is, by when those before
+        // it mostly are too, and then writes them in a row.
         const std::int64_t ahead = std::min<std::int64_t>(workers(), most_chunks / 4);
         std::string rows;
         for (std::int64_t chunk = 0; chunk < chunks_ && out; ++chunk) {
