@@ -1,7 +1,9 @@
 #include "bbgm.h"
 
+#include <string>
 #include <string_view>
 
+#include "college_table.h"
 #include "ratings.h"
 
 namespace {
@@ -9,13 +11,17 @@ namespace {
 // The league file format version this export follows.
 constexpr int league_version = 72;
 
-// Players from the slots abroad are born there; everyone else in the USA.
-std::string_view birthplace(std::string_view college)
+// As the game writes it: "<State>, USA" for a college in the USA, the country
+// alone for one abroad, and "USA" for players without a college.
+std::string birthplace(std::string_view college)
 {
-    for (std::string_view abroad : {"Croatia", "France", "Australia"})
-        if (college == abroad)
-            return abroad;
-    return "USA";
+    const hoopforge::college_slot* found = hoopforge::find_college(college);
+    const hoopforge::college_slot& slot = found != nullptr ? *found : hoopforge::no_college;
+    std::string place(slot.state);
+    if (!place.empty())
+        place += ", ";
+    place += slot.country;
+    return place;
 }
 
 class bbgm_writer final : public record_writer {
@@ -49,34 +55,19 @@ private:
 nlohmann::ordered_json bbgm_player(const hoopforge::prospect& p, int season)
 {
     const bbgm_ratings r = rate(figures_of(p));
+    nlohmann::ordered_json ratings = {{"season", season}};
+    for (std::size_t k = 0; k < rating::count; ++k)
+        ratings[std::string(rating::keys[k])] = r[k];
     return {
         {"tid", -2}, // an undrafted prospect
         {"firstName", p.first},
         {"lastName", p.last},
-        {"college", p.college == "None" ? "" : p.college},
+        {"college", p.college == hoopforge::no_college.college ? "" : p.college},
         {"born", {{"year", season - p.age}, {"loc", birthplace(p.college)}}},
         {"hgt", 12 * p.feet + p.inches},
         {"weight", p.weight},
         {"draft", {{"year", season}}},
-        {"ratings",
-            {{
-                {"season", season},
-                {"hgt", r.hgt},
-                {"stre", r.stre},
-                {"spd", r.spd},
-                {"jmp", r.jmp},
-                {"endu", r.endu},
-                {"ins", r.ins},
-                {"dnk", r.dnk},
-                {"ft", r.ft},
-                {"fg", r.fg},
-                {"tp", r.tp},
-                {"oiq", r.oiq},
-                {"diq", r.diq},
-                {"drb", r.drb},
-                {"pss", r.pss},
-                {"reb", r.reb},
-            }}},
+        {"ratings", nlohmann::ordered_json::array({ratings})},
     };
 }
 

@@ -1,34 +1,73 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "record.h"
 
-// A prospect's figures as the rating table reads them.
+// Basketball GM's fifteen ratings, in the game's order.
+namespace rating {
+enum : std::size_t { hgt, stre, spd, jmp, endu, ins, dnk, ft, fg, tp, oiq, diq, drb, pss, reb, count };
+inline constexpr std::array<std::string_view, count> keys
+    = {"hgt", "stre", "spd", "jmp", "endu", "ins", "dnk", "ft", "fg", "tp", "oiq", "diq", "drb", "pss", "reb"};
+} // namespace rating
+
+// The figures of a prospect that its ratings are made from. Turnovers are the
+// one figure where less is better.
+namespace figure {
+enum : std::size_t {
+    weight,
+    games,
+    fg_percent,
+    ppg,
+    tp_percent,
+    tpa_per_game,
+    ft_percent,
+    rpg,
+    orpg,
+    apg,
+    spg,
+    bpg,
+    topg,
+    count
+};
+inline constexpr std::array<std::string_view, count> names
+    = {"weight", "games", "fg%", "ppg", "3p%", "3pa", "ft%", "rpg", "orpg", "apg", "spg", "bpg", "topg"};
+} // namespace figure
+
 struct rating_figures {
     int height = 0; // inches
-    int weight = 0;
-    int games = 0;
-    double fg_percent = 0;
-    double ppg = 0;
-    double tp_percent = 0;
-    double tpa_per_game = 0;
-    double ft_percent = 0;
-    double rpg = 0;
-    double apg = 0;
-    double spg = 0;
-    double bpg = 0;
-    double topg = 0;
+    std::array<double, figure::count> value {};
 };
 
 rating_figures figures_of(const hoopforge::prospect& p);
 
-// Basketball GM's fifteen ratings, each a whole number 0...100.
-struct bbgm_ratings {
-    int hgt, stre, spd, jmp, endu, ins, dnk, ft, fg, tp, oiq, diq, drb, pss, reb;
+// Each a whole number 0...100.
+using bbgm_ratings = std::array<int, rating::count>;
+
+// The game's height bands, in inches: up to 74, 75-76, 77-78, 79-80, 81-82, 83 and up.
+int height_band(int inches);
+
+// Where a figure stands among our own prospects of its height band.
+struct figure_scale {
+    double mean, sd;
 };
+using band_scales = std::array<figure_scale, figure::count>;
 
-// Each rating is a clamped, rounded, monotone function of the figures that
-// show that skill: better figures never give a lower rating.
+// Each rating's score but the height rating's: a weighted sum of the figures
+// standardized within the band, in which a better figure never counts less.
+std::array<double, rating::count> rating_scores(const rating_figures& f, const band_scales& scales);
+
+// The height rating is the game's own curve for the height, drawn in at the
+// ends where the game has few players, moved by `reach_weight` points for each
+// rebound or half block a game above the usual for that height.
+double height_curve(int inches);
+double reach(const rating_figures& f);
+inline constexpr double reach_weight = 1.7;
+inline constexpr int shortest = 60, tallest = 90; // the heights the generation gives
+
+// The ratings the game would give a prospect with these figures: each score
+// placed among our prospects of its band and given the game's rating at that
+// place among its own.
 bbgm_ratings rate(const rating_figures& f);
-
-// Basketball GM's height rating for a height in inches.
-int height_rating(int inches);

@@ -5,13 +5,16 @@
 
 #include "ratings.h"
 
-// Basketball GM's overall rating, with its fudge factor, as the game computes it.
+// Basketball GM's overall rating as the game computes it (ovr.basketball.ts at
+// commit 4ee432c): a weighted sum of the ratings, then its fudge factor,
+// rounded half up and clamped.
 inline int bbgm_ovr(const bbgm_ratings& r)
 {
-    const double raw = 0.208 * (r.hgt - 47.7) + 0.0938 * (r.stre - 46.8) + 0.154 * (r.spd - 50.3)
-        + 0.04 * (r.jmp - 48.3) + 0.019 * (r.endu - 37.4) + 0.0238 * (r.ins - 39.9) + 0.0287 * (r.dnk - 45.8)
-        + 0.021 * (r.ft - 42.9) + 0.01 * (r.fg - 42.9) + 0.121 * (r.tp - 43.0) + 0.092 * (r.oiq - 41.3)
-        + 0.0924 * (r.diq - 42.1) + 0.0903 * (r.drb - 50.5) + 0.0971 * (r.pss - 47.3) + 0.01 * (r.reb - 48.4) + 45.4;
+    using namespace rating;
+    const double raw = 0.159 * (r[hgt] - 47.5) + 0.0777 * (r[stre] - 50.2) + 0.123 * (r[spd] - 50.8)
+        + 0.051 * (r[jmp] - 48.7) + 0.0632 * (r[endu] - 39.9) + 0.0126 * (r[ins] - 42.4) + 0.0286 * (r[dnk] - 49.5)
+        + 0.0202 * (r[ft] - 47.0) + 0.0726 * (r[tp] - 47.1) + 0.133 * (r[oiq] - 46.8) + 0.159 * (r[diq] - 46.7)
+        + 0.059 * (r[drb] - 54.8) + 0.062 * (r[pss] - 51.3) + 0.01 * (r[fg] - 47.0) + 0.01 * (r[reb] - 51.4) + 48.5;
     double fudge = -10;
     if (raw >= 68)
         fudge = 8;
@@ -21,5 +24,5 @@ inline int bbgm_ovr(const bbgm_ratings& r)
         fudge = -5 + (raw - 42) * 9 / 8;
     else if (raw >= 31)
         fudge = -5 - (42 - raw) * 5 / 11;
-    return std::clamp(static_cast<int>(std::round(raw + fudge)), 0, 100);
+    return static_cast<int>(std::clamp(std::floor(raw + fudge + 0.5), 0.0, 100.0));
 }

@@ -1,174 +1,244 @@
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <set>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bbgm.h"
+#include "bbgm_game_tables.h"
 #include "bbgm_ovr.h"
+#include "college_table.h"
 #include "random_source.h"
 #include "ratings.h"
 
 namespace {
 
-std::array<int, 15> as_array(const bbgm_ratings& r)
+std::vector<hoopforge::prospect> seeded(std::uint64_t seed, int count)
 {
-    return {r.hgt, r.stre, r.spd, r.jmp, r.endu, r.ins, r.dnk, r.ft, r.fg, r.tp, r.oiq, r.diq, r.drb, r.pss, r.reb};
+    hoopforge::pcg_source source(seed);
+    std::vector<hoopforge::prospect> all;
+    for (int i = 0; i < count; ++i)
+        all.push_back(hoopforge::newprospect(source));
+    return all;
 }
 
-const char* const rating_names[]
-    = {"hgt", "stre", "spd", "jmp", "endu", "ins", "dnk", "ft", "fg", "tp", "oiq", "diq", "drb", "pss", "reb"};
-
-rating_figures typical()
+// Nearest rank, as the game's own figures are measured.
+double quantile(std::vector<double> values, double q)
 {
-    rating_figures f;
-    f.height = 79;
-    f.weight = 220;
-    f.games = 28;
-    f.fg_percent = 46;
-    f.ppg = 12;
-    f.tp_percent = 34;
-    f.tpa_per_game = 2;
-    f.ft_percent = 75;
-    f.rpg = 6.7;
-    f.apg = 2.1;
-    f.spg = 1.3;
-    f.bpg = 2.2;
-    f.topg = 2;
-    return f;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size())));
+    return values[rank == 0 ? 0 : rank - 1];
 }
 
-// For each figure, which ratings it raises (+1) or lowers (-1); a better
-// figure moves its ratings only that way.
-struct figure_sweep {
-    const char* name;
-    std::function<void(rating_figures&, double)> set;
-    double from, to;
-    std::vector<std::pair<const char*, int>> moves;
+// Ranks from 1, ties sharing their mean rank.
+std::vector<double> ranks(const std::vector<double>& values)
+{
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::vector<double> rank(values.size());
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i;
+        while (j < order.size() && values[order[j]] == values[order[i]])
+            ++j;
+        for (std::size_t k = i; k < j; ++k)
+            rank[order[k]] = (static_cast<double>(i + j) + 1) / 2;
+        i = j;
+    }
+    return rank;
+}
+
+double spearman(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const std::vector<double> x = ranks(a), y = ranks(b);
+    const double n = static_cast<double>(x.size()), mean = (n + 1) / 2;
+    double xy = 0, xx = 0, yy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        xy += (x[i] - mean) * (y[i] - mean);
+        xx += (x[i] - mean) * (x[i] - mean);
+        yy += (y[i] - mean) * (y[i] - mean);
+    }
+    return xy / std::sqrt(xx * yy);
+}
+
+// One figure the test measured, what the game's own prospects give and how far
+// ours may stand from it.
+struct target {
+    std::string what;
+    double ours, game, allowed;
 };
 
 } // namespace
 
-TEST(bbgm_test, height_rating_follows_the_game)
+TEST(bbgm_test, a_class_is_rated_like_the_games_own)
 {
-    EXPECT_EQ(height_rating(60), 0);  // 5-0
-    EXPECT_EQ(height_rating(72), 22); // 6-0
-    EXPECT_EQ(height_rating(79), 48); // 6-7
-    EXPECT_EQ(height_rating(90), 88); // 7-6
-    EXPECT_EQ(height_rating(66), 0);
-    EXPECT_EQ(height_rating(93), 100);
-    EXPECT_EQ(height_rating(100), 100);
+    const std::vector<hoopforge::prospect> prospects = seeded(2027, 10'000);
+    std::vector<double> overall;
+    std::vector<double> by_rating[rating::count];
+    std::vector<double> by_band[bbgm_game::band_count][rating::count];
+    for (const hoopforge::prospect& p : prospects) {
+        const rating_figures f = figures_of(p);
+        const bbgm_ratings r = rate(f);
+        overall.push_back(bbgm_ovr(r));
+        for (std::size_t k = 0; k < rating::count; ++k) {
+            by_rating[k].push_back(r[k]);
+            by_band[height_band(f.height)][k].push_back(r[k]);
+        }
+    }
+
+    std::vector<target> targets = {
+        {"ovr p10", quantile(overall, 0.10), 22, 3},
+        {"ovr p50", quantile(overall, 0.50), 31, 2},
+        {"ovr p90", quantile(overall, 0.90), 42, 3},
+        {"ovr p99", quantile(overall, 0.99), 54, 4},
+    };
+    // Within each height band, every rating's median and its spread from 10 % to 90 %.
+    for (int band = 0; band < bbgm_game::band_count; ++band) {
+        for (std::size_t k = 0; k < rating::count; ++k) {
+            const std::string where = std::string(rating::keys[k]) + " in band " + bbgm_game::band_names[band];
+            const auto& game = bbgm_game::band_ratings[band][k];
+            const std::vector<double>& ours = by_band[band][k];
+            targets.push_back({where + ": median", quantile(ours, 0.5), static_cast<double>(game[10]), 5});
+            const double width = game[18] - game[2];
+            targets.push_back(
+                {where + ": p10-p90 width", quantile(ours, 0.9) - quantile(ours, 0.1), width, 0.35 * width});
+        }
+    }
+    // Ratings the game moves together move together in ours; none that the
+    // game keeps apart is tied in ours.
+    for (std::size_t a = 0; a < rating::count; ++a) {
+        for (std::size_t b = a + 1; b < rating::count; ++b) {
+            const double game = bbgm_game::spearman[a][b];
+            const std::string pair = std::string(rating::keys[a]) + "-" + std::string(rating::keys[b]);
+            const double ours = spearman(by_rating[a], by_rating[b]);
+            if (game > 0.5)
+                targets.push_back({pair + " rank correlation", ours, game, 0.15});
+            else if (game < 0.3 && ours > 0.5)
+                targets.push_back({pair + " rank correlation, apart in the game", ours, game, 0.5 - game});
+        }
+    }
+
+    for (const target& t : targets)
+        EXPECT_LE(std::abs(t.ours - t.game), t.allowed)
+            << t.what << ": ours " << t.ours << ", the game's " << t.game << ", allowed " << t.allowed;
+
+    // What the README reports: the overall rating, each band's closest call and the blocks.
+    std::printf(
+        "ovr p10 %g, p50 %g, p90 %g, p99 %g\n", targets[0].ours, targets[1].ours, targets[2].ours, targets[3].ours);
+    for (int band = 0; band < bbgm_game::band_count; ++band) {
+        const target* worst = nullptr;
+        for (const target& t : targets)
+            if (t.what.find(std::string(" in band ") + bbgm_game::band_names[band] + ":") != std::string::npos
+                && (worst == nullptr
+                    || std::abs(t.ours - t.game) / t.allowed > std::abs(worst->ours - worst->game) / worst->allowed))
+                worst = &t;
+        std::printf("closest call in band %s: %s %g against %g\n", bbgm_game::band_names[band], worst->what.c_str(),
+            worst->ours, worst->game);
+    }
+    for (const target& t : targets)
+        if (t.what.find("correlation") != std::string::npos)
+            std::printf("%s %.2f against %.2f\n", t.what.c_str(), t.ours, t.game);
 }
 
-TEST(bbgm_test, ratings_are_clamped_and_monotone_in_their_figures)
+TEST(bbgm_test, a_better_figure_never_gives_a_lower_rating)
 {
-    const figure_sweep sweeps[] = {
-        {"height", [](rating_figures& f, double x) { f.height = static_cast<int>(x); }, 50, 100,
-            {{"hgt", 1}, {"ins", 1}, {"dnk", 1}, {"stre", -1}, {"spd", -1}, {"jmp", -1}}},
-        {"weight", [](rating_figures& f, double x) { f.weight = static_cast<int>(x); }, 100, 400, {{"stre", 1}}},
-        {"games", [](rating_figures& f, double x) { f.games = static_cast<int>(x); }, 0, 60, {{"endu", 1}}},
-        {"fg%", [](rating_figures& f, double x) { f.fg_percent = x; }, 0, 100, {{"fg", 1}, {"ins", 1}, {"dnk", 1}}},
-        {"ppg", [](rating_figures& f, double x) { f.ppg = x; }, 0, 80, {{"fg", 1}, {"oiq", 1}}},
-        {"3p%", [](rating_figures& f, double x) { f.tp_percent = x; }, 0, 100, {{"tp", 1}}},
-        {"3pa", [](rating_figures& f, double x) { f.tpa_per_game = x; }, 0, 30, {{"tp", 1}}},
-        {"ft%", [](rating_figures& f, double x) { f.ft_percent = x; }, 0, 100, {{"ft", 1}}},
-        {"rpg", [](rating_figures& f, double x) { f.rpg = x; }, 0, 40, {{"reb", 1}}},
-        {"apg", [](rating_figures& f, double x) { f.apg = x; }, 0, 30, {{"pss", 1}, {"drb", 1}, {"oiq", 1}}},
-        {"spg", [](rating_figures& f, double x) { f.spg = x; }, 0, 10, {{"diq", 1}, {"spd", 1}, {"jmp", 1}}},
-        {"bpg", [](rating_figures& f, double x) { f.bpg = x; }, 0, 20, {{"diq", 1}}},
-        {"topg", [](rating_figures& f, double x) { f.topg = x; }, 0, 20, {{"drb", -1}}},
-    };
-    for (const auto& sweep : sweeps) {
-        SCOPED_TRACE(sweep.name);
-        rating_figures f = typical();
-        sweep.set(f, sweep.from);
-        std::array<int, 15> previous = as_array(rate(f));
-        for (int step = 1; step <= 400; ++step) {
-            sweep.set(f, sweep.from + (sweep.to - sweep.from) * step / 400);
-            const std::array<int, 15> now = as_array(rate(f));
-            for (std::size_t k = 0; k < now.size(); ++k) {
-                ASSERT_GE(now[k], 0);
-                ASSERT_LE(now[k], 100);
-                int direction = 0;
-                for (const auto& [name, way] : sweep.moves)
-                    if (std::string_view(name) == rating_names[k])
-                        direction = way;
-                if (direction == 0)
-                    ASSERT_EQ(now[k], previous[k]) << rating_names[k] << " moved";
-                else
-                    ASSERT_GE((now[k] - previous[k]) * direction, 0) << rating_names[k] << " went the wrong way";
+    // Real prospects as starting points, each figure swept from nothing to far
+    // beyond anything the generation gives; fewer turnovers count as better.
+    for (const hoopforge::prospect& p : seeded(5, 60)) {
+        const rating_figures base = figures_of(p);
+        for (std::size_t k = 0; k < figure::count; ++k) {
+            SCOPED_TRACE(std::string(figure::names[k]) + " of a " + std::to_string(base.height) + "-inch prospect");
+            const std::string_view name = figure::names[k];
+            const double top = k == figure::weight ? 400 : k == figure::games ? 60 : name.ends_with('%') ? 100 : 30;
+            const bool fewer_is_better = k == figure::topg;
+            rating_figures f = base;
+            f.value[k] = fewer_is_better ? top : 0;
+            const bbgm_ratings first = rate(f);
+            bbgm_ratings previous = first;
+            for (int step = 1; step <= 400; ++step) {
+                f.value[k] = top * (fewer_is_better ? 400 - step : step) / 400;
+                const bbgm_ratings now = rate(f);
+                for (std::size_t r = 0; r < rating::count; ++r)
+                    ASSERT_GE(now[r], previous[r]) << rating::keys[r] << " fell at " << f.value[k];
+                previous = now;
             }
-            previous = now;
+            EXPECT_NE(previous, first) << "the figure moves no rating";
+        }
+        // Height places a prospect in its band; the height rating itself only rises with it.
+        rating_figures f = base;
+        int previous = 0;
+        for (f.height = 55; f.height <= 100; ++f.height) {
+            const int hgt = rate(f)[rating::hgt];
+            ASSERT_GE(hgt, previous) << "at " << f.height << " inches";
+            previous = hgt;
         }
     }
 }
 
 TEST(bbgm_test, extreme_figures_stay_inside_0_to_100)
 {
-    for (double scale : {-10.0, 0.0, 10.0, 100.0}) {
-        rating_figures f = typical();
-        f.height = static_cast<int>(f.height * scale);
-        f.weight = static_cast<int>(f.weight * scale);
-        f.games = static_cast<int>(f.games * scale);
-        for (double* figure : {&f.fg_percent, &f.ppg, &f.tp_percent, &f.tpa_per_game, &f.ft_percent, &f.rpg, &f.apg,
-                 &f.spg, &f.bpg, &f.topg})
-            *figure *= scale;
-        const auto all = as_array(rate(f));
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            EXPECT_GE(all[k], 0) << rating_names[k] << " at " << scale;
-            EXPECT_LE(all[k], 100) << rating_names[k] << " at " << scale;
-        }
-        if (scale == 100.0) {
-            EXPECT_EQ(all[0], 100);
+    // Every figure at its least or its most, for the shortest and the tallest.
+    for (int height : {60, 90}) {
+        for (int corner = 0; corner < (1 << 3); ++corner) {
+            rating_figures f;
+            f.height = height;
+            for (std::size_t k = 0; k < figure::count; ++k)
+                f.value[k] = (corner >> (k % 3)) & 1 ? 400 : 0;
+            for (std::size_t r = 0; r < rating::count; ++r) {
+                const int value = rate(f)[r];
+                EXPECT_TRUE(value >= 0 && value <= 100) << rating::keys[r] << " " << value;
+            }
         }
     }
 }
 
-TEST(bbgm_test, a_class_plays_like_a_real_one)
+TEST(bbgm_test, birthplaces_follow_the_college)
 {
-    hoopforge::pcg_source source(2026);
-    std::vector<int> overall;
-    for (int i = 0; i < 10'000; ++i)
-        overall.push_back(bbgm_ovr(rate(figures_of(hoopforge::newprospect(source)))));
-    std::sort(overall.begin(), overall.end());
-    const int median = overall[overall.size() / 2];
-    const int top_percent = overall[overall.size() * 99 / 100];
-    EXPECT_GE(median, 40);
-    EXPECT_LE(median, 47);
-    EXPECT_GE(top_percent, 52);
+    const struct {
+        const char* college;
+        const char* loc;
+    } cases[] = {
+        {"Duke", "North Carolina, USA"},
+        {"George Washington", "District of Columbia, USA"},
+        {"Croatia", "Croatia"}, // slot 86 for players over 19
+        {"France", "France"},
+        {"Australia", "Australia"},
+        {"None", "USA"},
+        {"Junior College", "USA"},
+    };
+    hoopforge::prospect p = seeded(3, 1).front();
+    for (const auto& c : cases) {
+        p.college = c.college;
+        EXPECT_EQ(bbgm_player(p, 2027).at("born").at("loc"), c.loc) << c.college;
+    }
+    for (const hoopforge::college_slot& slot : hoopforge::colleges)
+        if (slot.country == "USA" && slot.college != hoopforge::no_college.college
+            && slot.college != "Junior College") {
+            EXPECT_FALSE(slot.state.empty()) << slot.college << " stands in no state";
+        }
 }
 
 TEST(bbgm_test, a_player_carries_every_key)
 {
-    hoopforge::pcg_source source(11);
-    std::set<std::string> birthplaces;
-    for (int i = 0; i < 3000; ++i) {
-        const hoopforge::prospect p = hoopforge::newprospect(source);
+    for (const hoopforge::prospect& p : seeded(11, 3000)) {
         const nlohmann::ordered_json player = bbgm_player(p, 2027);
         ASSERT_EQ(player.at("tid"), -2);
         ASSERT_EQ(player.at("firstName"), p.first);
         ASSERT_EQ(player.at("lastName"), p.last);
         ASSERT_EQ(player.at("college"), p.college == "None" ? "" : p.college);
         ASSERT_EQ(player.at("born").at("year"), 2027 - p.age);
-        const std::string loc = player.at("born").at("loc");
-        birthplaces.insert(loc);
-        if (p.college == "Croatia" || p.college == "France" || p.college == "Australia")
-            ASSERT_EQ(loc, p.college);
-        else
-            ASSERT_EQ(loc, "USA");
         ASSERT_EQ(player.at("hgt"), 12 * p.feet + p.inches);
         ASSERT_EQ(player.at("weight"), p.weight);
         ASSERT_EQ(player.at("draft").at("year"), 2027);
         const auto& ratings = player.at("ratings");
         ASSERT_EQ(ratings.size(), 1u);
         ASSERT_EQ(ratings[0].at("season"), 2027);
-        for (const char* name : rating_names) {
-            ASSERT_TRUE(ratings[0].at(name).is_number_integer()) << name;
-            ASSERT_GE(ratings[0].at(name).get<int>(), 0);
-            ASSERT_LE(ratings[0].at(name).get<int>(), 100);
-        }
+        const bbgm_ratings r = rate(figures_of(p));
+        for (std::size_t k = 0; k < rating::count; ++k)
+            ASSERT_EQ(ratings[0].at(std::string(rating::keys[k])), r[k]) << rating::keys[k];
     }
-    EXPECT_EQ(birthplaces, (std::set<std::string> {"USA", "Croatia", "France", "Australia"}));
 }
