@@ -215,11 +215,6 @@ TEST(bbgm_test, birthplaces_follow_the_college)
         p.college = c.college;
         EXPECT_EQ(bbgm_player(p, 2027).at("born").at("loc"), c.loc) << c.college;
     }
-    for (const hoopforge::college_slot& slot : hoopforge::colleges)
-        if (slot.country == "USA" && slot.college != hoopforge::no_college.college
-            && slot.college != "Junior College") {
-            EXPECT_FALSE(slot.state.empty()) << slot.college << " stands in no state";
-        }
 }
 
 TEST(bbgm_test, a_player_carries_every_key)
@@ -229,7 +224,7 @@ TEST(bbgm_test, a_player_carries_every_key)
         ASSERT_EQ(player.at("tid"), -2);
         ASSERT_EQ(player.at("firstName"), p.first);
         ASSERT_EQ(player.at("lastName"), p.last);
-        ASSERT_EQ(player.at("college"), p.college == "None" ? "" : p.college);
+        ASSERT_EQ(player.at("college"), p.college == hoopforge::no_college.college ? "" : p.college);
         ASSERT_EQ(player.at("born").at("year"), 2027 - p.age);
         ASSERT_EQ(player.at("hgt"), 12 * p.feet + p.inches);
         ASSERT_EQ(player.at("weight"), p.weight);

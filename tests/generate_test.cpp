@@ -106,12 +106,12 @@ void expect_valid(const prospect& p)
     ASSERT_TRUE(slot != std::end(colleges) || p.college == abroad.college) << p.college;
     ASSERT_EQ(p.logo, schools_folder() + std::string(named.logofile));
     if (p.age == 18) {
-        ASSERT_EQ(p.college, "None");
+        ASSERT_EQ(p.college, no_college.college);
     }
-    if (p.college == "None") {
+    if (p.college == no_college.college) {
         ASSERT_LE(p.age, 19);
     }
-    if (p.college == "Croatia") {
+    if (p.college == abroad.college) {
         ASSERT_GT(p.age, 19);
     }
 }

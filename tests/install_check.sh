@@ -16,8 +16,10 @@ for installed in bin/hoopforge bin/hoopforge-cli share/applications/$id.desktop 
     share/fish/vendor_completions.d/hoopforge-cli.fish; do
     [ -e "$prefix/$installed" ] || { echo "missing $installed"; exit 1; }
 done
+# As many logos as the build tree holds, which are the source's schools/.
+logos=$(find "$build/share/hoopforge/schools" -name '*.gif' | wc -l)
 count=$(find "$schools" -name '*.gif' | wc -l)
-[ "$count" -eq 89 ] || { echo "$count logos installed, not 89"; exit 1; }
+[ "$count" -eq "$logos" ] || { echo "$count logos installed, not $logos"; exit 1; }
 for logo in "$schools"/*.gif; do
     [ "$(head -c 4 "$logo")" = GIF8 ] || { echo "$logo is not a GIF"; exit 1; }
 done
@@ -25,7 +27,7 @@ done
 # Every logo path the installed tool writes lies in the installed folder and exists.
 "$prefix/bin/hoopforge-cli" --count 30000 --seed 1 | tail -n +2 | tr -d '\r' | awk -F, '{ print $NF }' | sort -u >"$prefix/logos"
 distinct=$(wc -l <"$prefix/logos")
-[ "$distinct" -eq 89 ] || { echo "the tool named $distinct logos, not 89"; exit 1; }
+[ "$distinct" -eq "$logos" ] || { echo "the tool named $distinct logos, not $logos"; exit 1; }
 while read -r logo; do
     case $logo in
         "$schools"/*) ;;
@@ -33,4 +35,4 @@ while read -r logo; do
     esac
     [ -f "$logo" ] || { echo "$logo does not exist"; exit 1; }
 done <"$prefix/logos"
-echo "installed layout complete: 89 logos"
+echo "installed layout complete: $logos logos"

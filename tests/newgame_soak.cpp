@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "college_table.h"
 #include "newgame.h"
 #include "random_source.h"
 
@@ -62,8 +63,9 @@ int main(int argc, char* argv[])
     const long growth = resident_bytes() - after_first_thousand;
     std::printf("%ld presses, %zu colleges' logos shown, resident set grew %ld KiB after the first thousand\n", presses,
         shown_logos.size(), growth / 1024);
-    if (shown_logos.size() != 89) {
-        std::fprintf(stderr, "only %zu of 89 colleges' logos were shown\n", shown_logos.size());
+    if (shown_logos.size() != hoopforge::logo_file_count) {
+        std::fprintf(
+            stderr, "only %zu of %zu colleges' logos were shown\n", shown_logos.size(), hoopforge::logo_file_count);
         return 1;
     }
     if (growth > 2 * 1024 * 1024) {

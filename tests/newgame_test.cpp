@@ -353,7 +353,7 @@ private slots:
             files.push_back(slot.logofile);
         std::sort(files.begin(), files.end());
         files.erase(std::unique(files.begin(), files.end()), files.end());
-        QCOMPARE(files.size(), std::size_t {89});
+        QCOMPARE(files.size(), hoopforge::logo_file_count);
         for (std::string_view file : files) {
             QImageReader reader(logo_path(file), "gif");
             const QImage image = reader.read();
