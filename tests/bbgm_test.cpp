@@ -126,22 +126,41 @@ TEST(bbgm_test, a_class_is_rated_like_the_games_own)
         EXPECT_LE(std::abs(t.ours - t.game), t.allowed)
             << t.what << ": ours " << t.ours << ", the game's " << t.game << ", allowed " << t.allowed;
 
-    // What the README reports: the overall rating, each band's closest call and the blocks.
+    // What the README reports: the overall rating, each band's widest median
+    // gap and width ratio, the blocks and the closest pair the game keeps apart.
     std::printf(
         "ovr p10 %g, p50 %g, p90 %g, p99 %g\n", targets[0].ours, targets[1].ours, targets[2].ours, targets[3].ours);
     for (int band = 0; band < bbgm_game::band_count; ++band) {
-        const target* worst = nullptr;
-        for (const target& t : targets)
-            if (t.what.find(std::string(" in band ") + bbgm_game::band_names[band] + ":") != std::string::npos
-                && (worst == nullptr
-                    || std::abs(t.ours - t.game) / t.allowed > std::abs(worst->ours - worst->game) / worst->allowed))
-                worst = &t;
-        std::printf("closest call in band %s: %s %g against %g\n", bbgm_game::band_names[band], worst->what.c_str(),
-            worst->ours, worst->game);
+        const target* gap = nullptr;
+        const target* ratio = nullptr;
+        for (const target& t : targets) {
+            if (t.what.find(std::string(" in band ") + bbgm_game::band_names[band] + ":") == std::string::npos)
+                continue;
+            if (t.what.ends_with("median")
+                && (gap == nullptr || std::abs(t.ours - t.game) > std::abs(gap->ours - gap->game)))
+                gap = &t;
+            if (t.what.ends_with("width")
+                && (ratio == nullptr
+                    || std::abs(std::log(t.ours / t.game)) > std::abs(std::log(ratio->ours / ratio->game))))
+                ratio = &t;
+        }
+        std::printf("band %s: %s %g against %g; %s %g against %g\n", bbgm_game::band_names[band], gap->what.c_str(),
+            gap->ours, gap->game, ratio->what.c_str(), ratio->ours, ratio->game);
     }
-    for (const target& t : targets)
-        if (t.what.find("correlation") != std::string::npos)
-            std::printf("%s %.2f against %.2f\n", t.what.c_str(), t.ours, t.game);
+    double apart = -1;
+    std::string apart_pair;
+    for (std::size_t a = 0; a < rating::count; ++a)
+        for (std::size_t b = a + 1; b < rating::count; ++b) {
+            const double ours = spearman(by_rating[a], by_rating[b]);
+            if (bbgm_game::spearman[a][b] > 0.5)
+                std::printf("%s-%s %.2f against %.2f\n", rating::keys[a].data(), rating::keys[b].data(), ours,
+                    bbgm_game::spearman[a][b]);
+            else if (bbgm_game::spearman[a][b] < 0.3 && ours > apart) {
+                apart = ours;
+                apart_pair = std::string(rating::keys[a]) + "-" + std::string(rating::keys[b]);
+            }
+        }
+    std::printf("highest pair the game keeps apart: %s %.2f\n", apart_pair.c_str(), apart);
 }
 
 TEST(bbgm_test, a_better_figure_never_gives_a_lower_rating)
