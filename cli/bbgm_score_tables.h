@@ -23,7 +23,7 @@ inline constexpr band_scales figure_scales[bbgm_game::band_count] = {
 };
 
 // The usual rebounds and twice the blocks a game, by height from 60 to 90 inches.
-inline constexpr std::array<double, tallest - shortest + 1> usual_reach = {2.0690, 2.1131, 2.0943, 2.1432, 2.1581, 2.1820, 2.0815, 2.0815, 2.0815, 2.0815, 2.0815, 2.0815, 2.4344, 4.6130, 5.9313, 7.1694, 8.2777, 9.4277, 10.5981, 11.7541, 12.8920, 14.0339, 15.2173, 16.3531, 13.4043, 14.1687, 14.9249, 15.7485, 16.6308, 17.4111, 18.1928};
+inline constexpr std::array<double, tallest_inches - shortest_inches + 1> usual_reach = {2.0690, 2.1131, 2.0943, 2.1432, 2.1581, 2.1820, 2.0815, 2.0815, 2.0815, 2.0815, 2.0815, 2.0815, 2.4344, 4.6130, 5.9313, 7.1694, 8.2777, 9.4277, 10.5981, 11.7541, 12.8920, 14.0339, 15.2173, 16.3531, 13.4043, 14.1687, 14.9249, 15.7485, 16.6308, 17.4111, 18.1928};
 
 // Every other rating's score within each band.
 inline constexpr std::array<double, bbgm_game::quantile_count> band_knots[bbgm_game::band_count][rating::count] = {

@@ -65,7 +65,7 @@ std::array<double, rating::count> rating_scores(const rating_figures& f, const b
 double height_curve(int inches);
 double reach(const rating_figures& f);
 inline constexpr double reach_weight = 1.7;
-inline constexpr int shortest = 60, tallest = 90; // the heights the generation gives
+inline constexpr int shortest_inches = 60, tallest_inches = 90; // the heights the generation gives
 
 // The ratings the game would give a prospect with these figures: each score
 // placed among our prospects of its band and given the game's rating at that

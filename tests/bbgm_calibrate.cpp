@@ -86,26 +86,26 @@ int main()
     std::vector<std::vector<double>> band_scores[bbgm_game::band_count];
     for (auto& scores : band_scores)
         scores.resize(rating::count);
-    std::vector<double> reach_sum(tallest - shortest + 1), reach_n(tallest - shortest + 1);
+    std::vector<double> reach_sum(tallest_inches - shortest_inches + 1), reach_n(tallest_inches - shortest_inches + 1);
     for (const rating_figures& f : all) {
         const int band = height_band(f.height);
         const auto scores = rating_scores(f, scales[band]);
         for (std::size_t r = 0; r < rating::count; ++r)
             band_scores[band][r].push_back(scores[r]);
-        reach_sum[f.height - shortest] += reach(f);
-        reach_n[f.height - shortest] += 1;
+        reach_sum[f.height - shortest_inches] += reach(f);
+        reach_n[f.height - shortest_inches] += 1;
     }
 
     // The mean at each height, held back from rising faster than the height
     // curve allows; a height no prospect had takes the one below.
     std::printf("// The usual rebounds and twice the blocks a game, by height from %d to %d inches.\n"
-                "inline constexpr std::array<double, tallest - shortest + 1> usual_reach = {",
-        shortest, tallest);
+                "inline constexpr std::array<double, tallest_inches - shortest_inches + 1> usual_reach = {",
+        shortest_inches, tallest_inches);
     double usual = 0;
-    for (int inches = shortest; inches <= tallest; ++inches) {
-        const std::size_t k = static_cast<std::size_t>(inches - shortest);
+    for (int inches = shortest_inches; inches <= tallest_inches; ++inches) {
+        const std::size_t k = static_cast<std::size_t>(inches - shortest_inches);
         const double mean = reach_n[k] > 0 ? reach_sum[k] / reach_n[k] : usual;
-        if (inches > shortest)
+        if (inches > shortest_inches)
             usual = std::min(mean, usual + (height_curve(inches) - height_curve(inches - 1)) / reach_weight);
         else
             usual = mean;
