@@ -150,15 +150,11 @@ static_assert(slots_agree());
 constexpr std::size_t count_logo_files()
 {
     std::size_t count = 0;
-    for_each_college([&](const college_slot& slot) {
-        bool first = true;
-        for (const college_slot& earlier : colleges) {
-            if (&earlier == &slot)
-                break;
-            first = first && earlier.logofile != slot.logofile;
-        }
-        count += first ? 1 : 0;
-    });
+    for (std::size_t k = 0; k < std::size(colleges); ++k)
+        count += std::none_of(std::begin(colleges), std::begin(colleges) + k,
+            [&](const college_slot& earlier) { return earlier.logofile == colleges[k].logofile; });
+    count += std::none_of(std::begin(colleges), std::end(colleges),
+        [](const college_slot& slot) { return slot.logofile == abroad.logofile; });
     return count;
 }
 inline constexpr std::size_t logo_file_count = count_logo_files();
