@@ -13,15 +13,17 @@
 #include "college_table.h"
 #include "random_source.h"
 #include "ratings.h"
+#include "record.h"
 
 namespace {
 
+// The class the tool writes for --seed `seed` --count `count`.
 std::vector<hoopforge::prospect> seeded(std::uint64_t seed, int count)
 {
-    hoopforge::pcg_source source(seed);
-    std::vector<hoopforge::prospect> all;
-    for (int i = 0; i < count; ++i)
-        all.push_back(hoopforge::newprospect(source));
+    hoopforge::seeded_source source(seed);
+    std::vector<hoopforge::prospect> all(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        hoopforge::newprospect(source, i, all[i]);
     return all;
 }
 
