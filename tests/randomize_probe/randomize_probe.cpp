@@ -64,11 +64,12 @@ class randomize_probe : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "randomize_probe.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& presses_text) override
     {
         if (key.compare(QLatin1String("randomize_probe"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        const int presses = specification.isEmpty() ? 1 : specification.toInt();
+        // The text after the plugin's name in QT_QPA_GENERIC_PLUGINS: how many presses.
+        const int presses = presses_text.isEmpty() ? 1 : presses_text.toInt();
         auto* probe = new QObject;
         // The window is made and shown once the program's event loop runs.
         QTimer::singleShot(0, probe, [presses] { press_and_report(presses); });
