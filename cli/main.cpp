@@ -4,11 +4,13 @@
 #include <iostream>
 #include <ostream>
 #include <system_error>
+#include <vector>
 
 #include "class_maker.h"
 #include "cores.h"
 #include "formats.h"
 #include "options.h"
+#include "platform.h"
 #include "sink.h"
 
 namespace {
@@ -42,7 +44,13 @@ int write_class(const options& chosen)
 
 int main(int argc, char* argv[])
 {
-    const parsed parse = parse_options(argc, argv, current_year(), usable_cores());
+    prepare_standard_output();
+    std::vector<std::string> texts = utf8_arguments(argc, argv);
+    std::vector<char*> arguments;
+    for (std::string& text : texts)
+        arguments.push_back(text.data());
+    const parsed parse
+        = parse_options(static_cast<int>(arguments.size()), arguments.data(), current_year(), usable_cores());
     if (parse.exit_code)
         return *parse.exit_code;
     try {

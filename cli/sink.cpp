@@ -215,67 +215,6 @@ bool interrupted()
     return caught_signal != 0;
 }
 
-fd_sink::fd_sink(int fd, std::size_t capacity)
-    : fd_(fd)
-    , buffer_(capacity)
-{
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-fd_sink::~fd_sink()
-{
-    drain();
-}
-
-bool fd_sink::drain()
-{
-    const char* from = pbase();
-    const char* const to = pptr();
-    while (error_ == 0 && from < to) {
-        const ssize_t written = ::write(fd_, from, static_cast<std::size_t>(to - from));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = errno;
-        } else {
-            from += written;
-        }
-    }
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return error_ == 0;
-}
-
-fd_sink::int_type fd_sink::overflow(int_type c)
-{
-    if (!drain())
-        return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-std::streamsize fd_sink::xsputn(const char* s, std::streamsize n)
-{
-    std::streamsize done = 0;
-    while (done < n) {
-        if (pptr() == epptr() && !drain())
-            return done;
-        const std::streamsize room = epptr() - pptr();
-        const std::streamsize chunk = n - done < room ? n - done : room;
-        std::memcpy(pptr(), s + done, static_cast<std::size_t>(chunk));
-        pbump(static_cast<int>(chunk));
-        done += chunk;
-    }
-    return done;
-}
-
-int fd_sink::sync()
-{
-    return drain() ? 0 : -1;
-}
-
 destination::destination(const std::string& path)
     : name_(path.empty() || path == "-" ? "standard output" : path)
 {

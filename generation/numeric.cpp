@@ -7,6 +7,10 @@
 
 #include "digits.h"
 
+#ifdef HOOPFORGE_FAST_FLOAT
+#include <fast_float/fast_float.h>
+#endif
+
 namespace hoopforge {
 
 namespace {
@@ -224,7 +228,14 @@ double beyond_range(std::string_view number)
 double parse_double(std::string_view s)
 {
     double value = 0;
+#ifdef HOOPFORGE_FAST_FLOAT
+    // Where the standard library has no floating-point from_chars. Releases that
+    // read a text beyond the range as infinity or zero, instead of reporting it,
+    // give the value beyond_range would.
+    const auto result = fast_float::from_chars(s.data(), s.data() + s.size(), value, fast_float::chars_format::general);
+#else
     const auto result = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+#endif
     if (result.ec == std::errc::result_out_of_range)
         return beyond_range(std::string_view(s.data(), static_cast<std::size_t>(result.ptr - s.data())));
     if (result.ec != std::errc {})

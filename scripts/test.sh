@@ -1,13 +1,34 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a plain build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then in the variants where
+# faults of portability show: Release, clang++ with libc++, and Windows (MinGW-w64)
+# under Wine. Warnings are errors here. `scripts/test.sh --variants` runs the variants alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
+werror=-DHOOPFORGE_WERROR=ON
 
-scripts/build.sh build
-ctest --test-dir build --output-on-failure -j "$jobs"
+if [ "${1:-}" != --variants ]; then
+    scripts/build.sh build "$werror"
+    ctest --test-dir build --output-on-failure -j "$jobs"
 
-scripts/build.sh build-sanitize -DHOOPFORGE_SANITIZE=ON -DHOOPFORGE_BENCH=OFF
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    scripts/build.sh build-sanitize -DHOOPFORGE_SANITIZE=ON -DHOOPFORGE_BENCH=OFF "$werror"
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+fi
+
+# GCC warns at -O3 where it does not at -O2. The soak has run in the plain build.
+scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DHOOPFORGE_BENCH=OFF "$werror"
+ctest --test-dir build-release --output-on-failure -j "$jobs" -LE soak
+
+# clang++ with libc++: the library, the tool and their tests (the window and the
+# benchmarks need Debian's libstdc++ builds of Qt and Google Benchmark).
+scripts/build.sh build-libcxx -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ "$werror"
+ctest --test-dir build-libcxx --output-on-failure -j "$jobs"
+
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null; then
+    scripts/build.sh build-windows --toolchain cmake/mingw-w64-x86_64.cmake "$werror"
+    ctest --test-dir build-windows --output-on-failure -j "$jobs"
+else
+    echo "test.sh: no MinGW-w64 or Wine, so no Windows build (scripts/setup.sh --tests installs them)" >&2
+fi

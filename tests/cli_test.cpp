@@ -5,13 +5,20 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform.h"
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "fields.h"
 #include "formats.h"
@@ -24,12 +31,32 @@ namespace fs = std::filesystem;
 using hoopforge::field;
 using hoopforge::fields;
 
+// Cases whose scene only a POSIX system sets: signals, ulimit, umask, owners,
+// devices, links and the shell's redirections.
+#define POSIX_ONLY(what) GTEST_SKIP() << "needs a POSIX system for " << what
+
 namespace {
 
 struct outcome {
     int code = -1;
     std::string out, err;
 };
+
+unsigned long process_id()
+{
+#ifdef _WIN32
+    return ::GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+// A path as the tool takes it on its command line: UTF-8.
+std::string utf8_name(const fs::path& path)
+{
+    const std::u8string name = path.u8string();
+    return {reinterpret_cast<const char*>(name.data()), name.size()};
+}
 
 std::string slurp(const fs::path& path)
 {
@@ -44,7 +71,7 @@ protected:
     void SetUp() override
     {
         scratch_ = fs::temp_directory_path()
-            / ("hoopforge-cli-test-" + std::to_string(::getpid()) + "-"
+            / ("hoopforge-cli-test-" + std::to_string(process_id()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
@@ -55,6 +82,10 @@ protected:
     // the command as a whole writes to standard output and standard error.
     outcome shell(std::string command)
     {
+#ifdef _WIN32
+        ADD_FAILURE() << "no POSIX shell for " << command;
+        return {};
+#else
         const std::string tool = "\"" HOOPFORGE_CLI "\"";
         for (std::size_t at = command.find("{cli}"); at != std::string::npos; at = command.find("{cli}", at))
             command.replace(at, 5, tool);
@@ -66,9 +97,78 @@ protected:
         result.out = slurp(out);
         result.err = slurp(err);
         return result;
+#endif
     }
 
-    outcome run(const std::string& arguments) { return shell("{cli} " + arguments); }
+    // Runs the tool with `arguments`, in `folder` if given. Values are quoted
+    // with double quotes, which a POSIX shell and Windows's rules read alike.
+    outcome run(const std::string& arguments, const fs::path& folder = {})
+    {
+#ifdef _WIN32
+        return spawn(arguments, folder);
+#else
+        return shell((folder.empty() ? "" : "cd " + quoted(folder) + " && ") + "{cli} " + arguments);
+#endif
+    }
+
+#ifdef _WIN32
+    // Starts the tool with `arguments` (in `folder` if given), handing it the standard handles in `startup` if it names
+    // any.
+    static PROCESS_INFORMATION start(
+        const std::string& arguments, STARTUPINFOW& startup, DWORD flags, const fs::path& folder = {})
+    {
+        std::wstring command = utf16("\"" HOOPFORGE_CLI "\" " + arguments);
+        const BOOL inherit = (startup.dwFlags & STARTF_USESTDHANDLES) != 0;
+        PROCESS_INFORMATION process {};
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr,
+                folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+            ADD_FAILURE() << "cannot start " HOOPFORGE_CLI ": error " << ::GetLastError();
+        return process;
+    }
+
+    // The tool's exit status once it ends, or STILL_ACTIVE if it runs on for
+    // `milliseconds` (and is then ended).
+    static DWORD finish(PROCESS_INFORMATION& process, DWORD milliseconds = INFINITE)
+    {
+        DWORD status = STILL_ACTIVE;
+        if (process.hProcess == nullptr)
+            return status;
+        ::WaitForSingleObject(process.hProcess, milliseconds);
+        ::GetExitCodeProcess(process.hProcess, &status);
+        if (status == STILL_ACTIVE)
+            ::TerminateProcess(process.hProcess, 1);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        return status;
+    }
+
+    // Runs the tool as run() does, or with its standard output going to `output` when given.
+    outcome spawn(const std::string& arguments, const fs::path& folder, HANDLE output = nullptr)
+    {
+        const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
+        SECURITY_ATTRIBUTES inherited {sizeof inherited, nullptr, TRUE};
+        const auto create = [&](const fs::path& path) {
+            return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        STARTUPINFOW startup {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output != nullptr ? output : create(out);
+        startup.hStdError = create(err);
+        PROCESS_INFORMATION process = start(arguments, startup, 0, folder);
+        outcome result;
+        result.code = static_cast<int>(finish(process));
+        if (output == nullptr) {
+            ::CloseHandle(startup.hStdOutput);
+            result.out = slurp(out);
+        }
+        ::CloseHandle(startup.hStdError);
+        result.err = slurp(err);
+        return result;
+    }
+#endif
 
     // The scratch folder's entries but for the captured output: the files a
     // run left behind, temporary ones included.
@@ -84,14 +184,21 @@ protected:
         return names;
     }
 
-    std::string quoted(const fs::path& path) const { return "\"" + path.string() + "\""; }
+    std::string quoted(const fs::path& path) const
+    {
+        return "\"" + path.string() + "\"";
+    }
 
-    // The schools folder differs from one checkout or installation to the next.
+    // The schools folder differs from one checkout or installation to the next;
+    // JSON writes it with any backslashes (c:\schools\ on Windows) escaped.
     static std::string portable(std::string text)
     {
         const std::string& folder = hoopforge::schools_folder();
-        for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
-            text.replace(at, folder.size(), "{schools}/");
+        const std::string escaped = nlohmann::json(folder).dump();
+        for (const std::string& form : {folder, escaped.substr(1, escaped.size() - 2)}) {
+            for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at))
+                text.replace(at, form.size(), "{schools}/");
+        }
         return text;
     }
 
@@ -346,15 +453,15 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
         // An empty or missing value never takes the next argument in its place.
         {"--count", "--count needs " + count_range},
         {"--count=", "--count needs " + count_range},
-        {"--count '' 5", "--count needs " + count_range},
+        {"--count \"\" 5", "--count needs " + count_range},
         {"--seed= --count=3", "--seed needs " + seed_range},
-        {"--seed ''", "--seed needs " + seed_range},
+        {"--seed \"\"", "--seed needs " + seed_range},
         {"--format=", "--format needs csv, jsonl, json or bbgm"},
-        {"--format '' csv", "--format needs csv, jsonl, json or bbgm"},
+        {"--format \"\" csv", "--format needs csv, jsonl, json or bbgm"},
         {"--season= 2027", "--season needs a year from 1900 to 2200"},
-        {"--season ''", "--season needs a year from 1900 to 2200"},
+        {"--season \"\"", "--season needs a year from 1900 to 2200"},
         {"--output= --seed=5", "--output needs a file name"},
-        {"--output ''", "--output needs a file name"},
+        {"--output \"\"", "--output needs a file name"},
         {"--output --seed 5", "--output needs a file name"},
         {"--frobnicate", "unknown option '--frobnicate'"},
         {"-x", "unknown option '-x'"},
@@ -374,7 +481,7 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         // Run inside the scratch folder, where a value taken as a file name would show.
-        const outcome result = shell("cd " + quoted(scratch_) + " && {cli} " + c.arguments + " --output class.csv");
+        const outcome result = run(c.arguments + " --output class.csv", scratch_);
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "hoopforge-cli: " + c.message + " (see --help)\n");
@@ -391,8 +498,13 @@ TEST_F(cli_test, help_and_version)
     const outcome version = run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, "hoopforge-cli " HOOPFORGE_VERSION "\n");
+}
 
-    // Text that could not be written is a failure.
+TEST_F(cli_test, help_or_version_that_cannot_be_written_is_a_failure)
+{
+#ifdef _WIN32
+    POSIX_ONLY(">&- and /dev/full");
+#endif
     for (const std::string flag : {"--help", "--version"}) {
         for (const std::string redirect : {">&-", ">/dev/full"}) {
             SCOPED_TRACE(flag + " " + redirect);
@@ -405,6 +517,9 @@ TEST_F(cli_test, help_and_version)
 
 TEST_F(cli_test, a_full_disk_is_a_failure)
 {
+#ifdef _WIN32
+    POSIX_ONLY("/dev/full");
+#endif
     const outcome result = shell("{cli} --count 5000 >/dev/full");
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
@@ -415,8 +530,28 @@ TEST_F(cli_test, a_full_disk_is_a_failure)
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+TEST_F(cli_test, output_file_appears_whole_and_replaces_the_old_one)
+{
+    // A name beyond ASCII reaches the file system as it is (on Windows, through the wide calls).
+    const fs::path target = scratch_ / fs::path(u8"class-\u00e9t\u00e9.csv");
+    for (const std::string seed : {"9", "10"}) {
+        const outcome written = run("--count 300 --seed " + seed + " --output \"" + utf8_name(target) + "\"");
+        ASSERT_EQ(written.code, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        EXPECT_EQ(slurp(target), run("--count 300 --seed " + seed).out);
+    }
+    EXPECT_EQ(left_behind(), std::vector<std::string> {target.filename().string()}); // no temporary left behind
+
+    const outcome nowhere = run("--count 3 --output " + quoted(scratch_ / "no/such/folder.csv"));
+    EXPECT_EQ(nowhere.code, 1);
+    EXPECT_NE(nowhere.err.find("No such file or directory"), std::string::npos) << nowhere.err;
+}
+
 TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
 {
+#ifdef _WIN32
+    POSIX_ONLY("umask and ulimit");
+#else
     const fs::path target = scratch_ / "class.csv";
     const outcome written = shell("umask 022; {cli} --count 300 --seed 9 --output \"" + target.string() + "\"");
     ASSERT_EQ(written.code, 0) << written.err;
@@ -432,14 +567,14 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
     EXPECT_EQ(failed.err, "hoopforge-cli: cannot write " + target.string() + ": File too large\n");
     EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
     EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"}); // no temporary left behind
-
-    const outcome nowhere = run("--count 3 --output \"" + (scratch_ / "no/such/folder.csv").string() + "\"");
-    EXPECT_EQ(nowhere.code, 1);
-    EXPECT_NE(nowhere.err.find("No such file or directory"), std::string::npos) << nowhere.err;
+#endif
 }
 
 TEST_F(cli_test, a_replaced_file_keeps_its_permissions_and_owner)
 {
+#ifdef _WIN32
+    POSIX_ONLY("permission bits and owners");
+#else
     const fs::path target = scratch_ / "class.csv";
     std::ofstream(target) << "earlier\n";
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
@@ -457,10 +592,14 @@ TEST_F(cli_test, a_replaced_file_keeps_its_permissions_and_owner)
         EXPECT_EQ(status.st_uid, 65534u);
         EXPECT_EQ(status.st_gid, 65534u);
     }
+#endif
 }
 
 TEST_F(cli_test, a_named_descriptor_is_written_in_place)
 {
+#ifdef _WIN32
+    POSIX_ONLY("/dev/stdout and /dev/fd");
+#endif
     const std::string expected = run("--count 3 --seed 9").out;
     fs::create_symlink("/dev/stdout", scratch_ / "to-stdout");
     const struct {
@@ -489,6 +628,9 @@ TEST_F(cli_test, a_named_descriptor_is_written_in_place)
 
 TEST_F(cli_test, a_dangling_link_gets_its_target_created)
 {
+#ifdef _WIN32
+    POSIX_ONLY("symbolic links");
+#endif
     fs::create_directory(scratch_ / "links");
     const fs::path link = scratch_ / "links" / "class.csv";
     fs::create_symlink("../made.csv", link); // relative to the link's own folder
@@ -509,6 +651,9 @@ TEST_F(cli_test, a_name_of_255_bytes_works)
 
 TEST_F(cli_test, an_interrupted_run_leaves_no_file)
 {
+#ifdef _WIN32
+    POSIX_ONLY("signals");
+#endif
     const fs::path target = scratch_ / "class.csv";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
         for (const std::string jobs : {"1", "8"}) {
@@ -527,12 +672,58 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
     }
 }
 
+#ifdef _WIN32
+TEST_F(cli_test, ctrl_c_leaves_no_file)
+{
+    // The tool gets a console of its own, which the test joins to press Ctrl+C there.
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    const fs::path target = scratch_ / "class.csv";
+    PROCESS_INFORMATION process
+        = start("--count 2000000000 --output \"" + target.string() + "\"", startup, CREATE_NEW_CONSOLE);
+    // Far more prospects than can be written before Ctrl+C arrives, once the temporary file is there.
+    for (int wait = 0; wait < 1000 && left_behind().empty(); ++wait)
+        ::Sleep(10);
+    EXPECT_EQ(left_behind().at(0).rfind(".hoopforge-", 0), 0u);
+    ::FreeConsole();
+    const bool attached = ::AttachConsole(process.dwProcessId);
+    ::SetConsoleCtrlHandler(nullptr, TRUE); // the test itself carries on
+    const bool sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const DWORD error = ::GetLastError();
+    EXPECT_EQ(finish(process, 10000), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+    EXPECT_TRUE(attached);
+    EXPECT_TRUE(sent) << "error " << error;
+    EXPECT_EQ(left_behind(), std::vector<std::string> {});
+}
+#endif
+
 TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
 {
+#ifdef _WIN32
+    // The reader takes the first bytes and goes away, as `| head -1` does.
+    SECURITY_ATTRIBUTES inherited {sizeof inherited, nullptr, TRUE};
+    HANDLE reader = nullptr, writer = nullptr;
+    ASSERT_TRUE(::CreatePipe(&reader, &writer, &inherited, 0));
+    ::SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+    std::string first(12, '\0');
+    std::thread head([&] {
+        DWORD got = 0;
+        ::ReadFile(reader, first.data(), static_cast<DWORD>(first.size()), &got, nullptr);
+        first.resize(got);
+        ::CloseHandle(reader);
+    });
+    const outcome result = spawn("--count 2000000000", {}, writer);
+    ::CloseHandle(writer);
+    head.join();
+    EXPECT_EQ(first, "feet,inches,");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "");
+#else
     // Without stopping at the closed pipe this would run for minutes.
     const outcome result = shell("{cli} --count 2000000000 | head -1");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.rfind("feet,inches,", 0), 0u);
+#endif
 }
 
 TEST_F(cli_test, start_gives_the_matching_rows_of_the_whole_class)

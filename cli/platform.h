@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the tool asks of the system it runs on, one small function each.
+
+// The command line's arguments in UTF-8, the encoding of every text in the
+// tool. Windows hands main them in its ANSI code page, which cannot hold every
+// file name; its wide command line holds them whole.
+std::vector<std::string> utf8_arguments(int argc, char* argv[]);
+
+// Standard output takes the bytes as written: Windows's C library would turn
+// each "\n" into "\r\n" and so double the CSV's CRLF.
+void prepare_standard_output();
+
+#ifdef _WIN32
+// Between the tool's UTF-8 and the UTF-16 of Windows's wide-character calls.
+// Bytes that are not UTF-8 become U+FFFD.
+std::wstring utf16(std::string_view text);
+std::string utf8(std::wstring_view text);
+
+// The errno a Windows error code stands for, so that messages read as on
+// every other system ("No space left on device", "Broken pipe"); EIO for the rest.
+int errno_of(unsigned long error);
+#endif

@@ -1,0 +1,11 @@
+#include "platform.h"
+
+std::vector<std::string> utf8_arguments(int argc, char* argv[])
+{
+    return {argv, argv + argc};
+}
+
+void prepare_standard_output()
+{
+    // Bytes go out as written; the destination turns a closed pipe into a write error.
+}
