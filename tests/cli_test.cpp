@@ -165,7 +165,10 @@ protected:
             result.out = slurp(out);
         }
         ::CloseHandle(startup.hStdError);
+        // Messages end their lines the Windows way; compared as on every other system.
         result.err = slurp(err);
+        for (std::size_t at = result.err.find("\r\n"); at != std::string::npos; at = result.err.find("\r\n", at))
+            result.err.erase(at, 1);
         return result;
     }
 #endif
@@ -653,7 +656,7 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
 {
 #ifdef _WIN32
     POSIX_ONLY("signals");
-#endif
+#else
     const fs::path target = scratch_ / "class.csv";
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
         for (const std::string jobs : {"1", "8"}) {
@@ -670,6 +673,7 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
             EXPECT_EQ(left_behind(), std::vector<std::string> {});
         }
     }
+#endif
 }
 
 #ifdef _WIN32
