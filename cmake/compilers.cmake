@@ -14,6 +14,13 @@ else()
 endif()
 if(HOOPFORGE_WERROR)
     list(APPEND hoopforge_warning_flags ${hoopforge_error_flag})
+    # GCC 12 at -O3 warns that std::string's copies may overlap themselves
+    # wherever it inlines basic_string::_M_replace (assigning a one-character
+    # literal, "x" + string): a false positive inside libstdc++ (GCC bugs 105329
+    # and 105651), shown but never an error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        list(APPEND hoopforge_warning_flags -Wno-error=restrict)
+    endif()
 endif()
 
 # Our own targets build warning-free; system headers are not ours to fix.
