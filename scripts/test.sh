@@ -17,9 +17,10 @@ if [ "${1:-}" != --variants ]; then
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 fi
 
-# GCC warns at -O3 where it does not at -O2. The soak has run in the plain build.
+# GCC warns at -O3 where it does not at -O2. The soak and the package check have
+# run in the plain build.
 scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DHOOPFORGE_BENCH=OFF "$werror"
-ctest --test-dir build-release --output-on-failure -j "$jobs" -LE soak
+ctest --test-dir build-release --output-on-failure -j "$jobs" -LE 'soak|package'
 
 # clang++ with libc++: the library, the tool and their tests (the window and the
 # benchmarks need Debian's libstdc++ builds of Qt and Google Benchmark).
