@@ -1,26 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a plain build, once with
+# Builds everything and runs every test: once in a plain Release build, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then in the variants where
-# faults of portability show: Release, clang++ with libc++, and Windows (MinGW-w64)
-# under Wine. Warnings are errors here. `scripts/test.sh --variants` runs the variants alone.
+# faults of portability show: clang++ with libc++, and Windows (MinGW-w64) under
+# Wine. Warnings are errors here.
+# `scripts/test.sh --variants` builds Release, libc++ and Windows alone and runs
+# their tests, without the sanitizer build, the soak and the package check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs=$(nproc)
 werror=-DHOOPFORGE_WERROR=ON
+quick=()
+[ "${1:-}" = --variants ] && quick=(-LE 'soak|package')
 
-if [ "${1:-}" != --variants ]; then
-    scripts/build.sh build "$werror"
-    ctest --test-dir build --output-on-failure -j "$jobs"
+# Release, as most people build: GCC warns at -O3 where it does not at -O2.
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release "$werror"
+ctest --test-dir build --output-on-failure -j "$jobs" "${quick[@]}"
 
+if [ ${#quick[@]} -eq 0 ]; then
     scripts/build.sh build-sanitize -DHOOPFORGE_SANITIZE=ON -DHOOPFORGE_BENCH=OFF "$werror"
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 fi
-
-# GCC warns at -O3 where it does not at -O2. The soak and the package check have
-# run in the plain build.
-scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DHOOPFORGE_BENCH=OFF "$werror"
-ctest --test-dir build-release --output-on-failure -j "$jobs" -LE 'soak|package'
 
 # clang++ with libc++: the library, the tool and their tests (the window and the
 # benchmarks need Debian's libstdc++ builds of Qt and Google Benchmark).
