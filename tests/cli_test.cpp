@@ -781,15 +781,18 @@ TEST_F(cli_test, shards_without_a_header_join_into_the_whole)
     for (const std::string format : {"csv", "jsonl"}) {
         SCOPED_TRACE(format);
         const std::string seeded = "--seed 12 --format " + format;
-        const outcome shards = shell("{cli} " + seeded + " --count 300 --jobs 3; {cli} " + seeded
-            + " --start 300 --count 450 --no-header; {cli} " + seeded
-            + " --start 750 --count 250 --no-header --jobs 5");
-        EXPECT_EQ(shards.out, run(seeded + " --count 1000").out);
+        const std::string shards = run(seeded + " --count 300 --jobs 3").out
+            + run(seeded + " --start 300 --count 450 --no-header").out
+            + run(seeded + " --start 750 --count 250 --no-header --jobs 5").out;
+        EXPECT_EQ(shards, run(seeded + " --count 1000").out);
     }
 }
 
 TEST_F(cli_test, workers_stop_at_a_write_error_as_one_job_does)
 {
+#ifdef _WIN32
+    POSIX_ONLY("/dev/full, ulimit and a pipeline into head");
+#endif
     for (const std::string jobs : {"1", "8"}) {
         SCOPED_TRACE(jobs);
         const outcome full = shell("{cli} --count 5000 --jobs " + jobs + " >/dev/full");
