@@ -189,7 +189,11 @@ protected:
 
     std::string quoted(const fs::path& path) const
     {
-        return "\"" + path.string() + "\"";
+        // Appended rather than "\"" + text, which GCC 12 at -O3 warns about falsely.
+        std::string text(1, '"');
+        text += path.string();
+        text += '"';
+        return text;
     }
 
     // The schools folder differs from one checkout or installation to the next;
