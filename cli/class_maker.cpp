@@ -65,12 +65,15 @@ private:
     std::string* text_ = nullptr;
 };
 
-// A chunk takes a worker about a tenth of a millisecond. Up to `most_chunks`
-// chunks are made or wait to be written at once, whatever the number of jobs:
-// that bounds memory (a few MiB) and the workers that can be busy, and leaves
-// the workers room to run ahead of the writing, so they seldom wait for it.
-constexpr std::int64_t chunk_size = 64;
-constexpr std::int64_t most_chunks = 64;
+// A chunk takes a worker about a quarter of a millisecond: long enough that
+// handing it over (a lock, now and then a sleep and a wake-up, which on a
+// shared machine also cost the sleeper its warm caches) is a small part of
+// it. Up to `most_chunks` chunks are made or wait to be written at once,
+// whatever the number of jobs: that bounds memory (8,192 rows, 2 to 4 MiB of
+// text) and the workers that can be busy, and leaves the workers room to run
+// ahead of the writing, so they seldom wait for it.
+constexpr std::int64_t chunk_size = 256;
+constexpr std::int64_t most_chunks = 32;
 
 // The chunks of one run, made by workers and written in order by the thread
 // that made the queue.

@@ -776,8 +776,8 @@ TEST_F(cli_test, every_number_of_jobs_writes_the_same_bytes)
             EXPECT_EQ(slurp(target), one.out);
         }
     }
-    EXPECT_EQ(nlohmann::json::parse(run("--count 130 --jobs 3 --format json").out).size(), 130u);
-    EXPECT_EQ(nlohmann::json::parse(run("--count 130 --jobs 3 --format bbgm").out).at("players").size(), 130u);
+    EXPECT_EQ(nlohmann::json::parse(run("--count 600 --jobs 3 --format json").out).size(), 600u);
+    EXPECT_EQ(nlohmann::json::parse(run("--count 600 --jobs 3 --format bbgm").out).at("players").size(), 600u);
 }
 
 TEST_F(cli_test, shards_without_a_header_join_into_the_whole)
