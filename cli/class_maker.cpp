@@ -110,6 +110,10 @@ public:
                 for (std::int64_t i = first; i < end; ++i) {
                     maker.make(chosen_.start + static_cast<std::uint64_t>(i), p);
                     writer->write(text, p);
+                    // Room for the whole chunk, with a margin for longer rows,
+                    // so that the slot's storage is not doubled past its need.
+                    if (i == first)
+                        rows.reserve(rows.size() * chunk_size * 5 / 4);
                 }
                 put(chunk, rows);
             }
