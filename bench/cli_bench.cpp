@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <sstream>
 
 #include <benchmark/benchmark.h>
@@ -22,10 +23,12 @@ void written(benchmark::State& state, format f)
     std::ostream out(&sink);
     const auto writer = make_writer(f, 2027);
     writer->begin(out);
-    hoopforge::pcg_source source(42);
+    // Prospects by number, as the tool makes a seeded class.
+    hoopforge::seeded_source source(42);
     hoopforge::prospect p;
+    std::uint64_t number = 0;
     for (auto _ : state) {
-        hoopforge::newprospect(source, p);
+        hoopforge::newprospect(source, number++, p);
         writer->write(out, p);
     }
     writer->end(out);
