@@ -1,37 +1,34 @@
 #include <cstdint>
-#include <sstream>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "formats.h"
+#include "logo_folder.h"
 #include "random_source.h"
 #include "record.h"
+#include "writer.h"
 
 namespace {
 
-// Into a stream buffer that throws the bytes away, as the tool's own sink
-// would hand them to write().
-class null_buffer final : public std::streambuf {
-protected:
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-};
+using hoopforge::formats::format;
 
 void written(benchmark::State& state, format f)
 {
-    null_buffer sink;
-    std::ostream out(&sink);
-    const auto writer = make_writer(f, 2027);
+    const hoopforge::logo_folder logos("/usr/share/hoopforge/schools/");
+    const auto writer = hoopforge::formats::make_writer(f, 2027);
+    std::string out;
     writer->begin(out);
     // Prospects by number, as the tool makes a seeded class.
     hoopforge::seeded_source source(42);
     hoopforge::prospect p;
     std::uint64_t number = 0;
     for (auto _ : state) {
-        hoopforge::newprospect(source, number++, p);
-        writer->write(out, p);
+        hoopforge::newprospect(source, number, logos, p);
+        writer->write(out, p, number++ == 0 ? hoopforge::formats::place::first : hoopforge::formats::place::later);
+        if (out.size() >= 1 << 16) // handed on in runs, as the tool does
+            out.clear();
     }
-    writer->end(out);
+    writer->end(out, number == 0);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "counting_source.h"
+#include "logo_folder.h"
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
@@ -11,6 +12,8 @@
 using namespace hoopforge;
 
 namespace {
+
+const hoopforge::logo_folder logos("/usr/share/hoopforge/schools/");
 
 // Per prospect, on average: draws and reseeds, counted over a long seeded run.
 struct workload {
@@ -24,7 +27,7 @@ workload measure()
     counting_source counter(seeded);
     constexpr int prospects = 100'000;
     for (int i = 0; i < prospects; ++i)
-        benchmark::DoNotOptimize(newprospect(counter));
+        benchmark::DoNotOptimize(newprospect(counter, logos));
     return {static_cast<double>(counter.draws) / prospects, static_cast<double>(counter.reseeds) / prospects};
 }
 
@@ -56,7 +59,7 @@ void draws_and_texts(random_source& source, int draws)
 void generate(benchmark::State& state, pcg_source& source)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(newprospect(source));
+        benchmark::DoNotOptimize(newprospect(source, logos));
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -73,7 +76,7 @@ void newprospect_seeded_refilled(benchmark::State& state)
     pcg_source source(42);
     prospect p;
     for (auto _ : state) {
-        newprospect(source, p);
+        newprospect(source, logos, p);
         benchmark::DoNotOptimize(p);
     }
     state.SetItemsProcessed(state.iterations());

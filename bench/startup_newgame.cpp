@@ -3,6 +3,8 @@
 #include <QIcon>
 
 #include "first_paint.h"
+#include "installed_logos.h"
+#include "logo_folder.h"
 #include "newgame.h"
 #include "random_source.h"
 
@@ -13,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName("hoopforge");
     QApplication::setWindowIcon(QIcon(":/hoopforge-64.png"));
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
-    newgame window(source);
+    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     first_paint watcher;
     window.installEventFilter(&watcher);
     window.move(68, 94);

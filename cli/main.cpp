@@ -1,17 +1,19 @@
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <iostream>
 #include <ostream>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "class_maker.h"
 #include "cores.h"
-#include "formats.h"
+#include "destination.h"
+#include "installed_logos.h"
+#include "logo_folder.h"
 #include "options.h"
 #include "platform.h"
-#include "sink.h"
+#include "writer.h"
 
 namespace {
 
@@ -21,41 +23,45 @@ int current_year()
     return static_cast<int>(std::chrono::year_month_day(today).year());
 }
 
-int write_class(const options& chosen)
+// Writes the whole document; throws std::system_error when it cannot.
+void write_class(const options& chosen)
 {
-    destination to(chosen.output);
+    namespace platform = hoopforge::platform;
+    const hoopforge::logo_folder logos(platform::installed_logo_folder());
+    platform::destination to(chosen.output);
     std::ostream out(to.buffer());
-    const auto writer = make_writer(chosen.output_format, chosen.season);
+    const auto writer = hoopforge::formats::make_writer(chosen.format, chosen.season);
+    std::string text;
     if (chosen.header)
-        writer->begin(out);
-    write_rows(chosen, *writer, out);
-    writer->end(out);
-    const int error = to.finish();
-    if (error == EPIPE)
-        return 1; // the reader has gone, as with `| head`: nothing to tell anyone
-    if (error != 0) {
-        std::cerr << "hoopforge-cli: cannot write " << to.name() << ": " << std::strerror(error) << '\n';
-        return 1;
-    }
-    return 0;
+        writer->begin(text);
+    out << text;
+    hoopforge::classes::write_rows(chosen, logos, *writer, out);
+    text.clear();
+    writer->end(text, chosen.count == 0);
+    out << text;
+    to.finish();
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    prepare_standard_output();
-    std::vector<std::string> texts = utf8_arguments(argc, argv);
+    namespace platform = hoopforge::platform;
+    platform::prepare_standard_output();
+    std::vector<std::string> texts = platform::utf8_arguments(argc, argv);
     std::vector<char*> arguments;
     for (std::string& text : texts)
         arguments.push_back(text.data());
-    const parsed parse
-        = parse_options(static_cast<int>(arguments.size()), arguments.data(), current_year(), usable_cores());
+    const parsed parse = parse_options(
+        static_cast<int>(arguments.size()), arguments.data(), current_year(), platform::usable_cores());
     if (parse.exit_code)
         return *parse.exit_code;
     try {
-        return write_class(parse.chosen);
+        write_class(parse.chosen);
+        return 0;
     } catch (const std::system_error& error) {
+        if (error.code() == std::errc::broken_pipe)
+            return 1; // the reader has gone, as with `| head`: nothing to tell anyone
         std::cerr << "hoopforge-cli: cannot write " << error.what() << '\n';
         return 1;
     }

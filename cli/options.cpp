@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "format_table.h"
 #include "random_source.h"
 
 namespace {
@@ -31,6 +32,43 @@ constexpr whole_option seed_option {"--seed", 0, UINT64_MAX};
 constexpr whole_option season_option {"--season", 1900, 2200};
 constexpr whole_option start_option {"--start", 0, hoopforge::seeded_source::prospects - 1};
 constexpr whole_option jobs_option {"--jobs", 1, 1024};
+
+using hoopforge::formats::format_table;
+
+// The format names as the help and the messages list them: "csv, jsonl, json
+// or bbgm", or with `|` between them.
+std::string format_names(std::string_view between, std::string_view before_last)
+{
+    std::string names;
+    for (const auto& f : format_table) {
+        if (!names.empty())
+            names += &f == &format_table[std::size(format_table) - 1] ? before_last : between;
+        names += f.name;
+    }
+    return names;
+}
+
+// "csv (RFC 4180), jsonl (one object a line), ...".
+std::string format_summaries()
+{
+    std::string text;
+    for (const auto& f : format_table) {
+        if (!text.empty())
+            text += &f == &format_table[std::size(format_table) - 1] ? " or " : ", ";
+        text += std::string(f.name) + " (" + std::string(f.summary) + ")";
+    }
+    return text;
+}
+
+// The formats whose header can be left out: "csv and jsonl".
+std::string header_optional_names()
+{
+    std::string names;
+    for (const auto& f : format_table)
+        if (f.header_optional)
+            names += (names.empty() ? "" : " and ") + std::string(f.name);
+    return names;
+}
 
 // Whole numbers are read strictly: digits only, no sign, nothing after them.
 std::string read_whole(const whole_option& option, const std::string& text, std::uint64_t& value)
@@ -114,7 +152,7 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
 
     takes_table takes;
     const auto value_option
-        = [&](const char* name, std::string& text, std::string what, const std::string& help, const char* shown) {
+        = [&](const char* name, std::string& text, std::string what, const std::string& help, const std::string& shown) {
               CLI::Option* option = app.add_option(name, text, help)->option_text(shown);
               takes[option] = std::move(what);
           };
@@ -133,9 +171,8 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
     value_option(start_option.name, start_text, start_option.range(),
         "Number of the first prospect to write, from 0, with --seed only: rows K to K+N-1 of the seed's class",
         "K [0]");
-    value_option("--format", format_text, "csv, jsonl, json or bbgm",
-        "csv (RFC 4180), jsonl (one object a line), json (one array) or bbgm (a Basketball GM draft class)",
-        "csv|jsonl|json|bbgm [csv]");
+    value_option("--format", format_text, format_names(", ", " or "), format_summaries(),
+        format_names("|", "|") + " [" + std::string(format_table[0].name) + "]");
     app.add_flag("--no-header", no_header, "Leave out the CSV header row, so that pieces of a class join");
     value_option("--output", chosen.output, "a file name",
         "Write to FILE instead of standard output (-); a file appears complete or not at all", "FILE");
@@ -169,18 +206,15 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
         chosen.jobs = usable_cores;
         if (problem.empty() && !jobs_text.empty() && (problem = read_whole(jobs_option, jobs_text, number)).empty())
             chosen.jobs = static_cast<int>(number);
-        const std::map<std::string, format, std::less<>> formats
-            = {{"csv", format::csv}, {"jsonl", format::jsonl}, {"json", format::json}, {"bbgm", format::bbgm}};
-        if (const auto found = formats.find(format_text); found != formats.end())
-            chosen.output_format = found->second;
+        if (const auto* found = hoopforge::formats::find_format(format_text))
+            chosen.format = found->id;
         else if (problem.empty())
-            problem = "--format must be csv, jsonl, json or bbgm, not '" + format_text + "'";
+            problem = "--format must be " + format_names(", ", " or ") + ", not '" + format_text + "'";
         if (problem.empty() && !season_text.empty()
             && (problem = read_whole(season_option, season_text, number)).empty())
             chosen.season = static_cast<int>(number);
-        if (problem.empty() && !chosen.header && chosen.output_format != format::csv
-            && chosen.output_format != format::jsonl)
-            problem = "--no-header is for csv and jsonl, whose pieces join";
+        if (problem.empty() && !chosen.header && !hoopforge::formats::info_of(chosen.format).header_optional)
+            problem = "--no-header is for " + header_optional_names() + ", whose pieces join";
     } catch (const CLI::CallForHelp&) {
         result.exit_code = print(app.help());
         return result;

@@ -4,17 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "formats.h"
+#include "class_maker.h"
 
-struct options {
-    std::int64_t count = 1;
-    std::optional<std::uint64_t> seed;
-    std::uint64_t start = 0; // number of the first prospect written, with a seed only
-    bool header = true;      // the CSV header row
-    int jobs = 1;            // workers making prospects; 1: no threads
-    format output_format = format::csv;
+// The class to write and where to.
+struct options : hoopforge::classes::request {
     std::string output; // empty: standard output
-    int season = 0;
 };
 
 // Either the options to run with, or the exit code to stop with at once

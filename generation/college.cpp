@@ -2,15 +2,15 @@
 #include <iterator>
 
 #include "college_table.h"
+#include "logo_folder.h"
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
-#include "schools_folder.h"
 #include "stages.h"
 
 namespace hoopforge::stage {
 
-void college(prospect& p, random_source& source)
+void college(prospect& p, random_source& source, const logo_folder& logos)
 {
     // Rounded, not truncated: the first and last slots get half a share each.
     source.reseed();
@@ -20,10 +20,7 @@ void college(prospect& p, random_source& source)
 
     const college_slot& slot = collegepick == noschool_slot && p.age > 19 ? abroad : colleges[collegepick - 1];
     p.college = slot.college;
-    const std::string& folder = schools_folder();
-    p.logo.reserve(folder.size() + slot.logofile.size());
-    p.logo = folder;
-    p.logo += slot.logofile;
+    logos.path_of(slot.logofile, p.logo);
 }
 
 } // namespace hoopforge::stage

@@ -1,17 +1,18 @@
+#include "logo_folder.h"
 #include "random_source.h"
 #include "record.h"
 #include "stages.h"
 
 namespace hoopforge {
 
-prospect newprospect(random_source& source)
+prospect newprospect(random_source& source, const logo_folder& logos)
 {
     prospect p;
-    newprospect(source, p);
+    newprospect(source, logos, p);
     return p;
 }
 
-void newprospect(random_source& source, prospect& p)
+void newprospect(random_source& source, const logo_folder& logos, prospect& p)
 {
     // Every stage writes all of its fields on every call, so nothing of the
     // record's previous prospect survives and no reset is needed first.
@@ -21,20 +22,20 @@ void newprospect(random_source& source, prospect& p)
     stage::rebounding(p, source);
     stage::secondary(p, source);
     stage::names(p, source);
-    stage::college(p, source);
+    stage::college(p, source, logos);
 }
 
-void newprospect(seeded_source& source, std::uint64_t number, prospect& p)
+void newprospect(seeded_source& source, std::uint64_t number, const logo_folder& logos, prospect& p)
 {
     source.begin(number);
-    newprospect(source, p);
+    newprospect(source, logos, p);
 }
 
-prospect newprospect(std::uint64_t seed, std::uint64_t number)
+prospect newprospect(std::uint64_t seed, std::uint64_t number, const logo_folder& logos)
 {
     seeded_source source(seed);
     prospect p;
-    newprospect(source, number, p);
+    newprospect(source, number, logos, p);
     return p;
 }
 

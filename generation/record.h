@@ -5,6 +5,7 @@
 
 namespace hoopforge {
 
+class logo_folder;
 class random_source;
 class seeded_source;
 
@@ -53,18 +54,18 @@ struct prospect {
     bool operator==(const prospect&) const = default;
 };
 
-// Makes one complete prospect, drawing only from `source`.
-prospect newprospect(random_source& source);
+// Makes one complete prospect, drawing only from `source`; its logo is in `logos`.
+prospect newprospect(random_source& source, const logo_folder& logos);
 
 // The same into an existing record, every field of which it writes anew; its
 // texts keep their storage, so a loop of these allocates nothing once warm.
-void newprospect(random_source& source, prospect& into);
+void newprospect(random_source& source, const logo_folder& logos, prospect& into);
 
 // Prospect `number` (from 0) of a seeded class, into an existing record: its
 // draws start at draw 64 x number of the seed's stream.
-void newprospect(seeded_source& source, std::uint64_t number, prospect& into);
+void newprospect(seeded_source& source, std::uint64_t number, const logo_folder& logos, prospect& into);
 
 // Prospect `number` of seed `seed`, made on its own.
-prospect newprospect(std::uint64_t seed, std::uint64_t number);
+prospect newprospect(std::uint64_t seed, std::uint64_t number, const logo_folder& logos);
 
 } // namespace hoopforge

@@ -5,6 +5,7 @@
 
 namespace hoopforge {
 
+class logo_folder;
 struct prospect;
 class random_source;
 
@@ -16,7 +17,7 @@ void shooting(prospect& p, random_source& source);   // field goals, 3-pointers,
 void rebounding(prospect& p, random_source& source); // orpg, rebounds, rpg
 void secondary(prospect& p, random_source& source);  // assists, steals, blocks, turnovers
 void names(prospect& p, random_source& source);      // first, last
-void college(prospect& p, random_source& source);    // college, logo
+void college(prospect& p, random_source& source, const logo_folder& logos); // college, logo
 
 } // namespace stage
 } // namespace hoopforge

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes cli/bbgm_game_tables.h: Basketball GM's own draft prospects, measured.
+"""Writes formats/bbgm/bbgm_game_tables.h: Basketball GM's own draft prospects, measured.
 
 Reads the measurement of the game's draft prospects (draft-prospects.json, by
 default ../shared/bbgm/ beside the clone) and prints, as C++ tables, what the
 Basketball GM export calibrates against and its tests check: each rating's
 quantiles within each height band and the rank correlations of the ratings.
 
-    scripts/bbgm-game-tables.py [draft-prospects.json] > cli/bbgm_game_tables.h
+    scripts/bbgm-game-tables.py [draft-prospects.json] > formats/bbgm/bbgm_game_tables.h
 """
 import json
 import os
@@ -40,7 +40,7 @@ print(f"""#pragma once
 #include <array>
 #include <cstdint>
 
-namespace bbgm_game {{
+namespace hoopforge::formats::bbgm_game {{
 
 inline constexpr int quantile_count = {len(quantiles)};
 using quantiles = std::array<std::uint8_t, quantile_count>;
@@ -65,4 +65,4 @@ for key in keys:
     print(f"    {row(measured['spearman']['rows'][key])}, // {key}")
 print("};")
 print()
-print("} // namespace bbgm_game")
+print("} // namespace hoopforge::formats::bbgm_game")

@@ -9,12 +9,17 @@
 #include <cstdio>
 #include <vector>
 
-#include "bbgm_game_tables.h"
+#include "bbgm/bbgm_game_tables.h"
+#include "logo_folder.h"
 #include "random_source.h"
-#include "ratings.h"
+#include "bbgm/ratings.h"
 #include "record.h"
 
+using namespace hoopforge::formats;
+
 namespace {
+
+const hoopforge::logo_folder logos("");
 
 constexpr std::uint64_t prospects = 400'000;
 constexpr std::uint64_t seed = 1'000'003; // apart from every seed the tests use
@@ -49,7 +54,7 @@ int main()
     hoopforge::prospect p;
     std::vector<rating_figures> all;
     for (std::uint64_t i = 0; i < prospects; ++i) {
-        hoopforge::newprospect(source, i, p);
+        hoopforge::newprospect(source, i, logos, p);
         all.push_back(figures_of(p));
     }
 
@@ -74,7 +79,7 @@ int main()
                 "// the rating scores fall (at 0, 5, ..., 100 %%, nearest rank). Do not edit; run\n"
                 "// the program again after any change to the generation or the scores.\n\n"
                 "#include <array>\n\n#include \"bbgm_game_tables.h\"\n#include \"ratings.h\"\n\n"
-                "namespace bbgm_scores {\n\n",
+                "namespace hoopforge::formats::bbgm_scores {\n\n",
         static_cast<unsigned long long>(prospects), static_cast<unsigned long long>(seed));
 
     std::printf("// By band; figures as in figure::names.\n"
@@ -130,5 +135,5 @@ int main()
         }
         std::printf("    }, // %s\n", bbgm_game::band_names[band]);
     }
-    std::printf("};\n\n} // namespace bbgm_scores\n");
+    std::printf("};\n\n} // namespace hoopforge::formats::bbgm_scores\n");
 }

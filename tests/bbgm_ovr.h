@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ratings.h"
+#include "bbgm/ratings.h"
+
+using namespace hoopforge::formats;
 
 // Basketball GM's overall rating as the game computes it (ovr.basketball.ts at
 // commit 4ee432c): a weighted sum of the ratings, then its fudge factor,

@@ -7,15 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include "bbgm.h"
-#include "bbgm_game_tables.h"
+#include "bbgm/bbgm.h"
+#include "bbgm/bbgm_game_tables.h"
 #include "bbgm_ovr.h"
 #include "college_table.h"
+#include "logo_folder.h"
 #include "random_source.h"
-#include "ratings.h"
+#include "bbgm/ratings.h"
 #include "record.h"
 
 namespace {
+
+const hoopforge::logo_folder logos("");
 
 // The class the tool writes for --seed `seed` --count `count`.
 std::vector<hoopforge::prospect> seeded(std::uint64_t seed, int count)
@@ -23,7 +26,7 @@ std::vector<hoopforge::prospect> seeded(std::uint64_t seed, int count)
     hoopforge::seeded_source source(seed);
     std::vector<hoopforge::prospect> all(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < all.size(); ++i)
-        hoopforge::newprospect(source, i, all[i]);
+        hoopforge::newprospect(source, i, logos, all[i]);
     return all;
 }
 

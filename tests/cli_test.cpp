@@ -21,11 +21,12 @@
 #endif
 
 #include "fields.h"
-#include "formats.h"
+#include "writer.h"
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
-#include "schools_folder.h"
+#include "installed_logos.h"
+#include "logo_folder.h"
 
 namespace fs = std::filesystem;
 using hoopforge::field;
@@ -36,6 +37,9 @@ using hoopforge::fields;
 #define POSIX_ONLY(what) GTEST_SKIP() << "needs a POSIX system for " << what
 
 namespace {
+
+// Where the tool finds its logos, as it does.
+const hoopforge::logo_folder installed_logos(hoopforge::platform::installed_logo_folder());
 
 struct outcome {
     int code = -1;
@@ -117,7 +121,7 @@ protected:
     static PROCESS_INFORMATION start(
         const std::string& arguments, STARTUPINFOW& startup, DWORD flags, const fs::path& folder = {})
     {
-        std::wstring command = utf16("\"" HOOPFORGE_CLI "\" " + arguments);
+        std::wstring command = hoopforge::platform::utf16("\"" HOOPFORGE_CLI "\" " + arguments);
         const BOOL inherit = (startup.dwFlags & STARTF_USESTDHANDLES) != 0;
         PROCESS_INFORMATION process {};
         if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr,
@@ -200,7 +204,7 @@ protected:
     // JSON writes it with any backslashes (c:\schools\ on Windows) escaped.
     static std::string portable(std::string text)
     {
-        const std::string& folder = hoopforge::schools_folder();
+        const std::string& folder = installed_logos.folder();
         const std::string escaped = nlohmann::json(folder).dump();
         for (const std::string& form : {folder, escaped.substr(1, escaped.size() - 2)}) {
             for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at))
@@ -291,7 +295,7 @@ TEST_F(cli_test, golden_rows_for_the_rarer_branches)
     std::string text = run("--count 0").out;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_TRUE(row.takes(hoopforge::newprospect(42, row.number)));
+        EXPECT_TRUE(row.takes(hoopforge::newprospect(42, row.number, installed_logos)));
         const outcome result = run("--seed 42 --count 1 --no-header --start " + std::to_string(row.number));
         ASSERT_EQ(result.code, 0) << result.err;
         text += result.out;
@@ -328,7 +332,7 @@ TEST_F(cli_test, csv_rows_read_back_into_the_record)
     EXPECT_EQ(std::count(header.begin(), header.end(), "bonus"), 0);
 
     for (std::size_t row = 1; row < rows.size(); ++row)
-        ASSERT_TRUE(row_shows(rows[row], hoopforge::newprospect(3, row - 1))) << "row " << row;
+        ASSERT_TRUE(row_shows(rows[row], hoopforge::newprospect(3, row - 1, installed_logos))) << "row " << row;
 }
 
 TEST_F(cli_test, json_lines_read_back_into_the_record)
@@ -347,7 +351,7 @@ TEST_F(cli_test, json_lines_read_back_into_the_record)
         ASSERT_EQ(objects.size(), 1000u);
         std::uint64_t number = 0;
         for (const nlohmann::json& object : objects) {
-            const hoopforge::prospect p = hoopforge::newprospect(4, number++);
+            const hoopforge::prospect p = hoopforge::newprospect(4, number++, installed_logos);
             ASSERT_EQ(object.size(), std::size(fields));
             for (const field& f : fields) {
                 const nlohmann::json& value = object.at(std::string(f.name));
@@ -378,8 +382,9 @@ TEST_F(cli_test, texts_with_separators_are_quoted_and_long_rows_fit)
     texts.push_back(std::string(5000, '"') + ",");
 
     hoopforge::pcg_source source(1);
-    hoopforge::prospect p = hoopforge::newprospect(source);
-    std::ostringstream csv, jsonl;
+    hoopforge::prospect p = hoopforge::newprospect(source, installed_logos);
+    using namespace hoopforge::formats;
+    std::string csv, jsonl;
     const auto csv_writer = make_writer(format::csv, 2027);
     const auto jsonl_writer = make_writer(format::jsonl, 2027);
     csv_writer->begin(csv);
@@ -387,14 +392,14 @@ TEST_F(cli_test, texts_with_separators_are_quoted_and_long_rows_fit)
     for (const std::string& text : texts) {
         p.first = text;
         p.logo = text + text;
-        csv_writer->write(csv, p);
-        jsonl_writer->write(jsonl, p);
+        csv_writer->write(csv, p, place::later);
+        jsonl_writer->write(jsonl, p, place::later);
     }
 
     // Line breaks inside quotes: split the CSV by its own rules.
     std::vector<std::string> rows(1);
     bool quoted = false;
-    for (char c : csv.str()) {
+    for (char c : csv) {
         quoted ^= c == '"';
         rows.back() += c;
         if (!quoted && rows.back().size() >= 2 && rows.back().ends_with("\r\n")) {
@@ -404,7 +409,7 @@ TEST_F(cli_test, texts_with_separators_are_quoted_and_long_rows_fit)
     }
     ASSERT_EQ(rows.back(), "");
     ASSERT_EQ(rows.size(), texts.size() + 2);
-    const auto lines = split_lines(jsonl.str(), "\n");
+    const auto lines = split_lines(jsonl, "\n");
     ASSERT_EQ(lines.size(), texts.size());
     const std::size_t first = std::find_if(std::begin(fields), std::end(fields), [](const field& f) {
         return f.name == "first";
@@ -755,7 +760,7 @@ TEST_F(cli_test, start_gives_the_matching_rows_of_the_whole_class)
         const auto rows = split_lines(part.out, "\r\n");
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(row_shows(rows[i], hoopforge::newprospect(11, start + i)));
+            EXPECT_TRUE(row_shows(rows[i], hoopforge::newprospect(11, start + i, installed_logos)));
     }
 }
 

@@ -14,11 +14,14 @@
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
-#include "schools_folder.h"
+#include "logo_folder.h"
 
 using namespace hoopforge;
 
 namespace {
+
+// The tests' own logo folder: the library only joins it to the file names.
+const logo_folder logos("/schools/");
 
 template <typename table> bool listed(const table& rows, std::string_view text)
 {
@@ -104,7 +107,7 @@ void expect_valid(const prospect& p)
         std::begin(colleges), std::end(colleges), [&](const college_slot& s) { return s.college == p.college; });
     const college_slot& named = p.college == abroad.college ? abroad : *slot;
     ASSERT_TRUE(slot != std::end(colleges) || p.college == abroad.college) << p.college;
-    ASSERT_EQ(p.logo, schools_folder() + std::string(named.logofile));
+    ASSERT_EQ(p.logo, logos.folder() + std::string(named.logofile));
     if (p.age == 18) {
         ASSERT_EQ(p.college, no_college.college);
     }
@@ -122,7 +125,7 @@ TEST(generate_test, a_million_seeded_prospects_keep_every_rule)
 {
     pcg_source source(20261220);
     for (int i = 0; i < 1'000'000; ++i) {
-        const prospect p = newprospect(source);
+        const prospect p = newprospect(source, logos);
         expect_valid(p);
         if (HasFatalFailure()) {
             ADD_FAILURE() << "prospect " << i;
@@ -137,7 +140,7 @@ TEST(generate_test, frequencies_hold_for_a_fixed_seed)
     pcg_source source(7);
     int five = 0, seven = 0, high_school = 0, michaels = 0, smith = 0, mcnair = 0;
     for (int i = 0; i < count; ++i) {
-        const prospect p = newprospect(source);
+        const prospect p = newprospect(source, logos);
         five += p.feet == 5;
         seven += p.feet == 7;
         high_school += p.age == 18;
@@ -156,8 +159,8 @@ TEST(generate_test, frequencies_hold_for_a_fixed_seed)
 TEST(generate_test, two_prospects_within_one_clock_reading_differ)
 {
     pcg_source source([] { return std::uint64_t {1'700'000'000'000'000'000}; });
-    const prospect a = newprospect(source);
-    const prospect b = newprospect(source);
+    const prospect a = newprospect(source, logos);
+    const prospect b = newprospect(source, logos);
     EXPECT_NE(a, b);
 }
 
@@ -165,7 +168,7 @@ TEST(generate_test, a_seed_fixes_every_figure)
 {
     pcg_source one(42), other(42);
     for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(newprospect(one), newprospect(other));
+        ASSERT_EQ(newprospect(one, logos), newprospect(other, logos));
 }
 
 TEST(generate_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
@@ -180,8 +183,8 @@ TEST(generate_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
     }
     pcg_source fresh(77), refilled(77);
     for (int i = 0; i < 1000; ++i) {
-        newprospect(refilled, stale);
-        ASSERT_EQ(stale, newprospect(fresh));
+        newprospect(refilled, logos, stale);
+        ASSERT_EQ(stale, newprospect(fresh, logos));
     }
 }
 
@@ -228,8 +231,8 @@ TEST(seed_promise_test, prospect_i_starts_at_draw_64_i)
         SCOPED_TRACE(i);
         stream_reader reader(seed, 64 * i);
         prospect p;
-        newprospect(reader, p);
-        EXPECT_EQ(p, newprospect(seed, i));
+        newprospect(reader, logos, p);
+        EXPECT_EQ(p, newprospect(seed, i, logos));
         EXPECT_LE(reader.draws, seeded_source::draws_per_prospect);
     }
 }
@@ -241,10 +244,10 @@ TEST(seed_promise_test, one_source_reaches_any_prospect_in_any_order)
     prospect p;
     for (const std::uint64_t i : {0ull, 1ull, 2ull, 3ull, 1ull, 0ull, (1ull << 58) - 1, 0ull, 1ull << 40}) {
         SCOPED_TRACE(i);
-        newprospect(source, i, p);
+        newprospect(source, i, logos, p);
         stream_reader reader(seed, 64 * i);
         prospect expected;
-        newprospect(reader, expected);
+        newprospect(reader, logos, expected);
         EXPECT_EQ(p, expected);
         EXPECT_EQ(source.drawn(), reader.draws);
     }
@@ -262,7 +265,7 @@ TEST(seed_promise_test, longest_path_fits_in_64_draws)
     // steals, blocks and turnovers a total below 1 each and a rating below 1
     // in the last three.
     longest_path path;
-    const prospect p = newprospect(path);
+    const prospect p = newprospect(path, logos);
     EXPECT_EQ(p.feet, 6);
     EXPECT_EQ(p.inches, 0);
     EXPECT_EQ(path.draws, 43);
@@ -273,7 +276,7 @@ TEST(seed_promise_test, longest_path_fits_in_64_draws)
     std::uint64_t most = 0;
     prospect sample;
     for (std::uint64_t i = 0; i < 200'000; ++i) {
-        newprospect(source, i, sample);
+        newprospect(source, i, logos, sample);
         most = std::max(most, source.drawn());
     }
     EXPECT_LE(most, 43u);

@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "college_table.h"
+#include "installed_logos.h"
+#include "logo_folder.h"
 #include "newgame.h"
 #include "random_source.h"
 
@@ -40,7 +42,7 @@ int main(int argc, char* argv[])
         std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), presses);
 
     hoopforge::pcg_source source(1);
-    newgame window(source);
+    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     window.show();
     auto* command = window.findChild<QPushButton*>("Command2");
     auto* college = window.findChild<QLineEdit*>("collegetxt");

@@ -25,11 +25,15 @@
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
-#include "schools_folder.h"
+#include "installed_logos.h"
+#include "logo_folder.h"
 
 using hoopforge::prospect;
 
 namespace {
+
+// Where the program finds its logos, as it does.
+const hoopforge::logo_folder installed_logos(hoopforge::platform::installed_logo_folder());
 
 // The fields a box shows, by the boxes' naming rule: a field's name with "txt"
 // after it, but for the four boxes named otherwise.
@@ -79,14 +83,14 @@ QString text(const std::string& s)
 prospect sample(const QString& logo)
 {
     hoopforge::pcg_source source(5);
-    prospect p = hoopforge::newprospect(source);
+    prospect p = hoopforge::newprospect(source, installed_logos);
     p.logo = logo.toStdString();
     return p;
 }
 
 QString logo_path(std::string_view file)
 {
-    return QString::fromStdString(hoopforge::schools_folder() + std::string(file));
+    return QString::fromStdString(installed_logos.folder() + std::string(file));
 }
 
 // GIF's variable-width LZW of `indices`, codes of `code_size` bits and more.
@@ -181,7 +185,7 @@ private slots:
     void init()
     {
         source_ = hoopforge::pcg_source(42);
-        window_ = std::make_unique<newgame>(source_);
+        window_ = std::make_unique<newgame>(source_, installed_logos);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -256,7 +260,7 @@ private slots:
     void a_press_shows_the_seeded_prospect()
     {
         hoopforge::pcg_source same(42);
-        const prospect p = hoopforge::newprospect(same);
+        const prospect p = hoopforge::newprospect(same, installed_logos);
         QTest::mouseClick(command(), Qt::LeftButton);
 
         // Every field but the logo file's path is shown, each in one box.
@@ -281,7 +285,7 @@ private slots:
         const qint64 first_logo = picture()->pixmap().cacheKey();
 
         hoopforge::pcg_source other(6);
-        prospect next = hoopforge::newprospect(other);
+        prospect next = hoopforge::newprospect(other, installed_logos);
         next.logo = logo_path("kansas.gif").toStdString();
         window_->display(next);
         QCOMPARE(box("nametxt")->text(), text(next.first) + " " + text(next.last));
@@ -328,7 +332,7 @@ private slots:
         QCOMPARE(whole_number_boxes.size(), 20);
         hoopforge::pcg_source sweep(99);
         for (int i = 0; i < 5000; ++i) {
-            prospect p = hoopforge::newprospect(sweep);
+            prospect p = hoopforge::newprospect(sweep, installed_logos);
             p.logo.clear();
             window_->display(p);
             for (const QLineEdit* b : whole_number_boxes)
@@ -482,7 +486,7 @@ private slots:
         for (QLineEdit* b : boxes())
             b->clear();
         hoopforge::pcg_source other(6);
-        prospect p = hoopforge::newprospect(other);
+        prospect p = hoopforge::newprospect(other, installed_logos);
         p.logo = QFile::encodeName(path).toStdString();
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression("Could not show .*bad.gif: " + QRegularExpression::escape(why) + "$"));
@@ -561,7 +565,7 @@ private slots:
         hoopforge::pcg_source same(42);
         prospect last;
         for (int i = 0; i < 1000; ++i)
-            last = hoopforge::newprospect(same);
+            last = hoopforge::newprospect(same, installed_logos);
         QCOMPARE(box("nametxt")->text(), text(last.first) + " " + text(last.last));
         QCOMPARE(box("collegetxt")->text(), text(last.college));
 

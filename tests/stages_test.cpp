@@ -6,13 +6,16 @@
 
 #include "numeric.h"
 #include "record.h"
-#include "schools_folder.h"
+#include "logo_folder.h"
 #include "scripted_source.h"
 #include "stages.h"
 
 using namespace hoopforge;
 
 namespace {
+
+// The tests' own logo folder: the library only joins it to the file names.
+const logo_folder logos("/schools/");
 
 prospect built(std::int16_t feet, std::int16_t inches, std::int16_t age, std::int16_t bonus, std::int16_t games)
 {
@@ -316,9 +319,9 @@ TEST(college_test, slots_and_the_age_rule_of_slot_86)
     for (const auto& c : cases) {
         prospect p = built(6, 0, c.age, 0, 20);
         scripted_source source({c.u});
-        stage::college(p, source);
+        stage::college(p, source, logos);
         EXPECT_EQ(p.college, c.college) << c.age << " " << c.u;
-        EXPECT_EQ(p.logo, schools_folder() + c.logofile);
+        EXPECT_EQ(p.logo, logos.folder() + c.logofile);
         expect_reseeds(source, 1);
     }
 }

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "installed_logos.h"
+#include "logo_folder.h"
 #include "newgame.h"
 #include "random_source.h"
 #include "startup.h"
@@ -18,7 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(":/hoopforge-64.png"));
 
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
-    newgame window(source);
+    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     window.show();
     return app->exec();
 }

@@ -1,5 +1,7 @@
 #include "newgame.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -154,9 +156,10 @@ QFont formfont(bool bold)
 
 } // namespace
 
-newgame::newgame(hoopforge::random_source& source, QWidget* parent)
+newgame::newgame(hoopforge::random_source& source, hoopforge::logo_folder logos, QWidget* parent)
     : QWidget(parent)
     , source_(source)
+    , logos_(std::move(logos))
 {
     setObjectName("newgame");
     setWindowTitle("Hoopforge");
@@ -232,7 +235,7 @@ newgame::newgame(hoopforge::random_source& source, QWidget* parent)
 
 void newgame::randomize()
 {
-    display(hoopforge::newprospect(source_));
+    display(hoopforge::newprospect(source_, logos_));
 }
 
 void newgame::display(const prospect& p)

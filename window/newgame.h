@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "logo_folder.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -22,7 +24,8 @@ class newgame : public QWidget {
     Q_OBJECT
 
 public:
-    explicit newgame(hoopforge::random_source& source, QWidget* parent = nullptr);
+    // Each prospect's logo is a picture in `logos`.
+    newgame(hoopforge::random_source& source, hoopforge::logo_folder logos, QWidget* parent = nullptr);
 
     // Writes every field of `p` into its box and loads its logo.
     void display(const hoopforge::prospect& p);
@@ -49,6 +52,7 @@ private:
     int textroom(QLineEdit* box);
 
     hoopforge::random_source& source_;
+    hoopforge::logo_folder logos_;
     QList<QLineEdit*> boxes_;
     QHash<QLineEdit*, int> rooms_;
     QLabel* picture_ = nullptr;

@@ -1,4 +1,4 @@
-#include "formats.h"
+#include "writer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,14 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bbgm.h"
+#include "bbgm/bbgm.h"
+#include "json_array.h"
 #include "digits.h"
 #include "fields.h"
 #include "numeric.h"
 
-using hoopforge::field;
-using hoopforge::fields;
-using hoopforge::prospect;
+namespace hoopforge::formats {
 
 namespace {
 
@@ -101,10 +100,7 @@ public:
         put('"');
     }
 
-    void write_to(std::ostream& out) const
-    {
-        out.write(storage_.data(), static_cast<std::streamsize>(at_ - storage_.data()));
-    }
+    void append_to(std::string& out) const { out.append(storage_.data(), static_cast<std::size_t>(at_ - storage_.data())); }
 
 private:
     void grow(std::size_t n)
@@ -123,7 +119,7 @@ private:
 // Header row, CRLF line ends, RFC 4180 quoting.
 class csv_writer final : public record_writer {
 public:
-    void begin(std::ostream& out) override
+    void begin(std::string& out) override
     {
         row header(storage_);
         for (const field& f : fields) {
@@ -134,10 +130,10 @@ public:
         }
         header.room(2);
         header.put("\r\n");
-        header.write_to(out);
+        header.append_to(out);
     }
 
-    void write(std::ostream& out, const prospect& p) override
+    void write(std::string& out, const prospect& p, place) override
     {
         row line(storage_);
         for (const field& f : fields) {
@@ -158,10 +154,10 @@ public:
         line.room(1);
         line.unput(); // the last comma
         line.put("\r\n");
-        line.write_to(out);
+        line.append_to(out);
     }
 
-    void end(std::ostream&) override { }
+    void end(std::string&, bool) override { }
 
 private:
     std::vector<char> storage_ = std::vector<char>(1024);
@@ -179,18 +175,17 @@ public:
             keys_.push_back((&f == &fields[0] ? "{\"" : ",\"") + std::string(f.name) + "\":");
     }
 
-    void begin(std::ostream& out) override
+    void begin(std::string& out) override
     {
         if (array_)
-            out << '[';
+            out += '[';
     }
 
-    void write(std::ostream& out, const prospect& p) override
+    void write(std::string& out, const prospect& p, place at) override
     {
-        row object(storage_);
-        object.room(2);
         if (array_)
-            object.put(written_++ == 0 ? "\n" : ",\n");
+            open_element(out, at);
+        row object(storage_);
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             const field& f = fields[i];
             const std::string_view value = f.type == field::kind::whole ? std::string_view()
@@ -205,15 +200,15 @@ public:
         }
         object.room(2);
         object.put(array_ ? "}" : "}\n");
-        object.write_to(out);
+        object.append_to(out);
     }
 
-    void resume() override { written_ = written_ > 0 ? written_ : 1; }
-
-    void end(std::ostream& out) override
+    void end(std::string& out, bool empty) override
     {
-        if (array_)
-            out << (written_ == 0 ? "]\n" : "\n]\n");
+        if (array_) {
+            close_array(out, empty);
+            out += '\n';
+        }
     }
 
 private:
@@ -229,7 +224,6 @@ private:
     }
 
     bool array_;
-    long long written_ = 0;
     std::vector<std::string> keys_; // {"name": before the first field, ,"name": before the others
     std::vector<char> storage_ = std::vector<char>(1024);
     std::unordered_map<std::string, std::string> escapes_; // names, colleges, levels, logo paths: a few hundred
@@ -251,3 +245,5 @@ std::unique_ptr<record_writer> make_writer(format f, int season)
     }
     return nullptr;
 }
+
+} // namespace hoopforge::formats

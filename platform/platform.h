@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace hoopforge::platform {
+
 // What the tool asks of the system it runs on, one small function each.
 
 // The command line's arguments in UTF-8, the encoding of every text in the
@@ -25,3 +27,5 @@ std::string utf8(std::wstring_view text);
 // every other system ("No space left on device", "Broken pipe"); EIO for the rest.
 int errno_of(unsigned long error);
 #endif
+
+} // namespace hoopforge::platform

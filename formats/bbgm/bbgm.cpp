@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "college_table.h"
+#include "json_array.h"
 #include "ratings.h"
+
+namespace hoopforge::formats {
 
 namespace {
 
@@ -15,8 +18,8 @@ constexpr int league_version = 72;
 // alone for one abroad, and "USA" for players without a college.
 std::string birthplace(std::string_view college)
 {
-    const hoopforge::college_slot* found = hoopforge::find_college(college);
-    const hoopforge::college_slot& slot = found != nullptr ? *found : hoopforge::no_college;
+    const college_slot* found = find_college(college);
+    const college_slot& slot = found != nullptr ? *found : no_college;
     std::string place(slot.state);
     if (!place.empty())
         place += ", ";
@@ -31,28 +34,31 @@ public:
     {
     }
 
-    void begin(std::ostream& out) override
+    void begin(std::string& out) override
     {
-        out << "{\"version\":" << league_version << ",\"startingSeason\":" << season_ << ",\"players\":[";
+        out += "{\"version\":" + std::to_string(league_version) + ",\"startingSeason\":" + std::to_string(season_)
+            + ",\"players\":[";
     }
 
-    void write(std::ostream& out, const hoopforge::prospect& p) override
+    void write(std::string& out, const prospect& p, place at) override
     {
-        out << (written_++ == 0 ? "\n" : ",\n") << bbgm_player(p, season_);
+        open_element(out, at);
+        out += bbgm_player(p, season_).dump();
     }
 
-    void resume() override { written_ = written_ > 0 ? written_ : 1; }
-
-    void end(std::ostream& out) override { out << (written_ == 0 ? "]}\n" : "\n]}\n"); }
+    void end(std::string& out, bool empty) override
+    {
+        close_array(out, empty);
+        out += "}\n";
+    }
 
 private:
     int season_;
-    long long written_ = 0;
 };
 
 } // namespace
 
-nlohmann::ordered_json bbgm_player(const hoopforge::prospect& p, int season)
+nlohmann::ordered_json bbgm_player(const prospect& p, int season)
 {
     const bbgm_ratings r = rate(figures_of(p));
     nlohmann::ordered_json ratings = {{"season", season}};
@@ -62,7 +68,7 @@ nlohmann::ordered_json bbgm_player(const hoopforge::prospect& p, int season)
         {"tid", -2}, // an undrafted prospect
         {"firstName", p.first},
         {"lastName", p.last},
-        {"college", p.college == hoopforge::no_college.college ? "" : p.college},
+        {"college", p.college == no_college.college ? "" : p.college},
         {"born", {{"year", season - p.age}, {"loc", birthplace(p.college)}}},
         {"hgt", 12 * p.feet + p.inches},
         {"weight", p.weight},
@@ -75,3 +81,5 @@ std::unique_ptr<record_writer> make_bbgm_writer(int season)
 {
     return std::make_unique<bbgm_writer>(season);
 }
+
+} // namespace hoopforge::formats

@@ -10,6 +10,8 @@
 #include <sched.h>
 #endif
 
+namespace hoopforge::platform {
+
 int usable_cores()
 {
 #if defined(_WIN32)
@@ -24,3 +26,5 @@ int usable_cores()
     const unsigned there = std::thread::hardware_concurrency();
     return there > 0 ? static_cast<int>(there) : 1;
 }
+
+} // namespace hoopforge::platform

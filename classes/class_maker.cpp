@@ -6,13 +6,15 @@
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "logo_folder.h"
 #include "random_source.h"
 #include "record.h"
+
+namespace hoopforge::classes {
 
 namespace {
 
@@ -21,48 +23,27 @@ namespace {
 // one source a worker.
 class prospect_maker {
 public:
-    explicit prospect_maker(std::optional<std::uint64_t> seed)
+    prospect_maker(std::optional<std::uint64_t> seed, const logo_folder& logos)
+        : logos_(logos)
     {
         if (seed)
             seeded_.emplace(*seed);
         else
-            clocked_.emplace(hoopforge::pcg_source::cycle_reading);
+            clocked_.emplace(pcg_source::cycle_reading);
     }
 
-    void make(std::uint64_t number, hoopforge::prospect& p)
+    void make(std::uint64_t number, prospect& p)
     {
         if (seeded_)
-            hoopforge::newprospect(*seeded_, number, p);
+            newprospect(*seeded_, number, logos_, p);
         else
-            hoopforge::newprospect(*clocked_, p);
+            newprospect(*clocked_, logos_, p);
     }
 
 private:
-    std::optional<hoopforge::seeded_source> seeded_;
-    std::optional<hoopforge::pcg_source> clocked_;
-};
-
-// Appends what is written to a string, which keeps its storage from one
-// chunk to the next.
-class string_sink final : public std::streambuf {
-public:
-    void into(std::string& text) { text_ = &text; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            text_->push_back(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        text_->append(s, static_cast<std::size_t>(n));
-        return n;
-    }
-
-private:
-    std::string* text_ = nullptr;
+    const logo_folder& logos_;
+    std::optional<seeded_source> seeded_;
+    std::optional<pcg_source> clocked_;
 };
 
 // A chunk takes a worker about a quarter of a millisecond: long enough that
@@ -73,14 +54,24 @@ private:
 // text) and the workers that can be busy, and leaves the workers room to run
 // ahead of the writing, so they seldom wait for it.
 constexpr std::int64_t chunk_size = 256;
+
+// Without workers, rows are handed to the stream in runs of about this many bytes.
+constexpr std::size_t flush_size = 1 << 16;
+
+// The first row of the run opens the document's rows.
+formats::place place_of(std::int64_t row)
+{
+    return row == 0 ? formats::place::first : formats::place::later;
+}
 constexpr std::int64_t most_chunks = 32;
 
 // The chunks of one run, made by workers and written in order by the thread
 // that made the queue.
 class chunk_queue {
 public:
-    chunk_queue(const options& chosen, std::int64_t chunks)
+    chunk_queue(const request& chosen, const logo_folder& logos, std::int64_t chunks)
         : chosen_(chosen)
+        , logos_(logos)
         , chunks_(chunks)
         , slots_(static_cast<std::size_t>(most_chunks))
     {
@@ -95,21 +86,16 @@ public:
     void work()
     {
         try {
-            prospect_maker maker(chosen_.seed);
-            const auto writer = make_writer(chosen_.output_format, chosen_.season);
-            string_sink sink;
-            std::ostream text(&sink);
-            hoopforge::prospect p;
+            prospect_maker maker(chosen_.seed, logos_);
+            const auto writer = formats::make_writer(chosen_.format, chosen_.season);
+            prospect p;
             std::string rows;
             for (std::int64_t chunk; take(chunk, rows);) {
                 rows.clear();
-                sink.into(rows);
-                if (chunk != 0)
-                    writer->resume();
                 const std::int64_t first = chunk * chunk_size, end = std::min(first + chunk_size, chosen_.count);
                 for (std::int64_t i = first; i < end; ++i) {
                     maker.make(chosen_.start + static_cast<std::uint64_t>(i), p);
-                    writer->write(text, p);
+                    writer->write(rows, p, place_of(i));
                     // Room for the whole chunk, with a margin for longer rows,
                     // so that the slot's storage is not doubled past its need.
                     if (i == first)
@@ -220,7 +206,8 @@ private:
         slot_of(chunk).changed.notify_all();
     }
 
-    const options& chosen_;
+    const request& chosen_;
+    const logo_folder& logos_;
     const std::int64_t chunks_;
     std::vector<slot> slots_;
     std::mutex mutex_;
@@ -232,20 +219,23 @@ private:
 
 } // namespace
 
-void write_rows(const options& chosen, record_writer& writer, std::ostream& out)
+void write_rows(const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out)
 {
     if (chosen.jobs <= 1) {
-        prospect_maker maker(chosen.seed);
-        hoopforge::prospect p; // refilled in place: no allocation per prospect once warm
+        prospect_maker maker(chosen.seed, logos);
+        prospect p; // refilled in place: no allocation per prospect once warm
+        std::string rows;
         for (std::int64_t i = 0; i < chosen.count && out; ++i) {
             maker.make(chosen.start + static_cast<std::uint64_t>(i), p);
-            writer.write(out, p);
+            writer.write(rows, p, place_of(i));
+            if (rows.size() >= flush_size || i + 1 == chosen.count) {
+                out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+                rows.clear();
+            }
         }
         return;
     }
-    if (chosen.count > 0)
-        writer.resume();
-    chunk_queue queue(chosen, (chosen.count + chunk_size - 1) / chunk_size);
+    chunk_queue queue(chosen, logos, (chosen.count + chunk_size - 1) / chunk_size);
     std::vector<std::thread> workers;
     try {
         for (int w = 0; w < queue.workers(); ++w)
@@ -261,3 +251,5 @@ void write_rows(const options& chosen, record_writer& writer, std::ostream& out)
         worker.join();
     queue.rethrow();
 }
+
+} // namespace hoopforge::classes

@@ -1,4 +1,4 @@
-#include "schools_folder.h"
+#include "installed_logos.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,7 +12,7 @@
 #define HOOPFORGE_SCHOOLS_FROM_BINDIR "../share/hoopforge/schools"
 #endif
 
-namespace hoopforge {
+namespace hoopforge::platform {
 
 namespace {
 
@@ -35,7 +35,9 @@ std::filesystem::path executable()
 }
 #endif
 
-std::string find_schools_folder()
+} // namespace
+
+std::string installed_logo_folder()
 {
 #ifdef _WIN32
     return "c:\\schools\\";
@@ -51,12 +53,4 @@ std::string find_schools_folder()
 #endif
 }
 
-} // namespace
-
-const std::string& schools_folder()
-{
-    static const std::string folder = find_schools_folder();
-    return folder;
-}
-
-} // namespace hoopforge
+} // namespace hoopforge::platform

@@ -6,6 +6,8 @@
 #include "bbgm_game_tables.h"
 #include "bbgm_score_tables.h"
 
+namespace hoopforge::formats {
+
 namespace {
 
 // Where `score` stands among the knots (0 at the first, knots.size() - 1 at the
@@ -52,3 +54,5 @@ bbgm_ratings rate(const rating_figures& f)
     r[rating::hgt] = whole_rating(height_curve(f.height) + reach_weight * (reach(f) - usual));
     return r;
 }
+
+} // namespace hoopforge::formats

@@ -1,5 +1,7 @@
 #include "platform.h"
 
+namespace hoopforge::platform {
+
 std::vector<std::string> utf8_arguments(int argc, char* argv[])
 {
     return {argv, argv + argc};
@@ -9,3 +11,5 @@ void prepare_standard_output()
 {
     // Bytes go out as written; the destination turns a closed pipe into a write error.
 }
+
+} // namespace hoopforge::platform

@@ -5,9 +5,10 @@
 
 #include "numeric.h"
 
-rating_figures figures_of(const hoopforge::prospect& p)
+namespace hoopforge::formats {
+
+rating_figures figures_of(const prospect& p)
 {
-    using hoopforge::parse_double;
     rating_figures f;
     f.height = 12 * p.feet + p.inches;
     f.value[figure::weight] = p.weight;
@@ -95,3 +96,5 @@ double reach(const rating_figures& f)
 {
     return f.value[figure::rpg] + 2 * f.value[figure::bpg];
 }
+
+} // namespace hoopforge::formats

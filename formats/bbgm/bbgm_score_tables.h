@@ -10,7 +10,7 @@
 #include "bbgm_game_tables.h"
 #include "ratings.h"
 
-namespace bbgm_scores {
+namespace hoopforge::formats::bbgm_scores {
 
 // By band; figures as in figure::names.
 inline constexpr band_scales figure_scales[bbgm_game::band_count] = {
@@ -131,4 +131,4 @@ inline constexpr std::array<double, bbgm_game::quantile_count> band_knots[bbgm_g
     }, // >=83
 };
 
-} // namespace bbgm_scores
+} // namespace hoopforge::formats::bbgm_scores

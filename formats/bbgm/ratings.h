@@ -6,6 +6,8 @@
 
 #include "record.h"
 
+namespace hoopforge::formats {
+
 // Basketball GM's fifteen ratings, in the game's order.
 namespace rating {
 enum : std::size_t { hgt, stre, spd, jmp, endu, ins, dnk, ft, fg, tp, oiq, diq, drb, pss, reb, count };
@@ -41,7 +43,7 @@ struct rating_figures {
     std::array<double, figure::count> value {};
 };
 
-rating_figures figures_of(const hoopforge::prospect& p);
+rating_figures figures_of(const prospect& p);
 
 // Each a whole number 0...100.
 using bbgm_ratings = std::array<int, rating::count>;
@@ -71,3 +73,5 @@ inline constexpr int shortest_inches = 60, tallest_inches = 90; // the heights t
 // placed among our prospects of its band and given the game's rating at that
 // place among its own.
 bbgm_ratings rate(const rating_figures& f);
+
+} // namespace hoopforge::formats

@@ -4,10 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "formats.h"
+#include "writer.h"
+
+namespace hoopforge::formats {
 
 // One Basketball GM draft prospect for the draft of `season`.
 nlohmann::ordered_json bbgm_player(const hoopforge::prospect& p, int season);
 
 // A Basketball GM draft-class file: {"version": 72, "startingSeason": ..., "players": [...]}.
 std::unique_ptr<record_writer> make_bbgm_writer(int season);
+
+} // namespace hoopforge::formats

@@ -1,6 +1,5 @@
-#include "sink.h"
+#include "destination.h"
 
-#include <atomic>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace hoopforge::platform {
 
 namespace {
 
@@ -38,12 +39,9 @@ sigset_t stop_signal_set()
 // The temporary file being written, removed by a stop signal so that an
 // interrupted run leaves nothing behind either.
 char guarded_temporary[4096];
-std::atomic<int> caught_signal {0};
-static_assert(std::atomic<int>::is_always_lock_free, "read and written in a signal handler");
 
 extern "C" void remove_temporary_and_stop(int signal)
 {
-    caught_signal = signal;
     if (guarded_temporary[0] != '\0')
         ::unlink(guarded_temporary);
     // SA_RESETHAND has put the default action back: once this handler returns,
@@ -210,11 +208,6 @@ void as_new_file(int fd)
 
 } // namespace
 
-bool interrupted()
-{
-    return caught_signal != 0;
-}
-
 destination::destination(const std::string& path)
     : name_(path.empty() || path == "-" ? "standard output" : path)
 {
@@ -260,7 +253,13 @@ destination::~destination()
     }
 }
 
-int destination::finish()
+void destination::finish()
+{
+    if (const int error = settle())
+        throw std::system_error(error, std::generic_category(), name_);
+}
+
+int destination::settle()
 {
     sink_->pubsync();
     int error = sink_->error();
@@ -285,3 +284,5 @@ int destination::finish()
     temporary_.clear();
     return error;
 }
+
+} // namespace hoopforge::platform

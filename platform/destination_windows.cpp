@@ -1,9 +1,8 @@
 // The destination on Windows: the same promise as elsewhere, a file that
 // appears whole or not at all, with Windows's own calls and wide-character paths.
 
-#include "sink.h"
+#include "destination.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cwchar>
@@ -15,6 +14,8 @@
 #include <windows.h>
 
 #include "platform.h"
+
+namespace hoopforge::platform {
 
 namespace {
 
@@ -28,11 +29,8 @@ namespace {
 // leaves nothing behind either. The handler runs on a thread of its own.
 wchar_t interrupted_temporary[32768];
 
-std::atomic<bool> caught {false};
-
 BOOL WINAPI remove_temporary_and_stop(DWORD)
 {
-    caught = true;
     if (interrupted_temporary[0] != L'\0')
         ::DeleteFileW(interrupted_temporary); // the file was opened to allow this; it goes with the last handle
     // Ended here with the status Windows gives a program stopped by Ctrl+C
@@ -122,7 +120,13 @@ destination::~destination()
     }
 }
 
-int destination::finish()
+void destination::finish()
+{
+    if (const int error = settle())
+        throw std::system_error(error, std::generic_category(), name_);
+}
+
+int destination::settle()
 {
     sink_->pubsync();
     int error = sink_->error();
@@ -147,7 +151,4 @@ int destination::finish()
     return error;
 }
 
-bool interrupted()
-{
-    return caught;
-}
+} // namespace hoopforge::platform

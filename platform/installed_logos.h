@@ -2,12 +2,12 @@
 
 #include <string>
 
-namespace hoopforge {
+namespace hoopforge::platform {
 
 // The folder holding the college logo pictures, ending in a separator.
 // On Windows it is c:\schools\; elsewhere share/hoopforge/schools/ beside the
 // program's bin folder, found from the running executable, so an installed
 // program and one run from the build tree both find their logos.
-const std::string& schools_folder();
+std::string installed_logo_folder();
 
-} // namespace hoopforge
+} // namespace hoopforge::platform

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace bbgm_game {
+namespace hoopforge::formats::bbgm_game {
 
 inline constexpr int quantile_count = 21;
 using quantiles = std::array<std::uint8_t, quantile_count>;
@@ -143,4 +143,4 @@ inline constexpr double spearman[15][15] = {
     {0.36, 0.3, -0.4, -0.4, 0.02, 0.5, 0.18, -0.37, -0.36, -0.36, 0.39, 0.61, 0.19, 0.38, 1.0}, // reb
 };
 
-} // namespace bbgm_game
+} // namespace hoopforge::formats::bbgm_game

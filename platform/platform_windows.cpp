@@ -8,6 +8,8 @@
 #include <io.h>
 #include <windows.h>
 
+namespace hoopforge::platform {
+
 std::wstring utf16(std::string_view text)
 {
     if (text.empty())
@@ -58,3 +60,5 @@ void prepare_standard_output()
     std::fflush(stdout);
     ::_setmode(::_fileno(stdout), _O_BINARY);
 }
+
+} // namespace hoopforge::platform

@@ -1,4 +1,4 @@
-#include "sink.h"
+#include "fd_sink.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +12,8 @@
 #else
 #include <unistd.h>
 #endif
+
+namespace hoopforge::platform {
 
 namespace {
 
@@ -95,3 +97,5 @@ int fd_sink::sync()
 {
     return drain() ? 0 : -1;
 }
+
+} // namespace hoopforge::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <streambuf>
+#include <vector>
+
+namespace hoopforge::platform {
+
+// A buffered stream buffer over a file descriptor that remembers the first
+// write error instead of losing it, so the tool never reports success after
+// a full disk or a closed pipe.
+class fd_sink final : public std::streambuf {
+public:
+    explicit fd_sink(int fd, std::size_t capacity = 1 << 16);
+    ~fd_sink() override;
+
+    fd_sink(const fd_sink&) = delete;
+    fd_sink& operator=(const fd_sink&) = delete;
+
+    // errno of the first failed write, 0 while all went well.
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    bool drain();
+
+    int fd_;
+    std::vector<char> buffer_;
+    int error_ = 0;
+};
+
+} // namespace hoopforge::platform
