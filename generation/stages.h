@@ -1,7 +1,10 @@
 #pragma once
 
 // The stages of newprospect, in the order it runs them. Each reads the fields
-// of the stages before it and writes its own.
+// of the stages before it and writes its own. Their constants and the order
+// and number of their draws are fixed: the seed promise gives every seed's
+// prospects byte for byte in every later version, and the golden files in
+// tests/golden/ hold them to it.
 
 namespace hoopforge {
 
@@ -10,6 +13,9 @@ struct prospect;
 class random_source;
 
 namespace stage {
+
+// The heights body() gives, in inches: 5-0 to 7-6 (stages_test holds it to them).
+inline constexpr int shortest_inches = 60, tallest_inches = 90;
 
 void body(prospect& p, random_source& source);       // feet, inches, age, level, bonus, weight
 void games(prospect& p, random_source& source);      // games

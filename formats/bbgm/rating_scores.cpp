@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bbgm_game_tables.h"
 #include "numeric.h"
 
 namespace hoopforge::formats {
@@ -65,7 +66,10 @@ static_assert(better_never_counts_less(), "turnovers may only lower a rating, ev
 
 int height_band(int inches)
 {
-    return inches <= 74 ? 0 : inches >= 83 ? 5 : (inches - 73) / 2;
+    int band = 0;
+    while (band + 1 < bbgm_game::band_count && inches >= bbgm_game::band_lowest_inches[band + 1])
+        ++band;
+    return band;
 }
 
 std::array<double, rating::count> rating_scores(const rating_figures& f, const band_scales& scales)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "record.h"
+#include "stages.h"
 
 namespace hoopforge::formats {
 
@@ -48,7 +49,7 @@ rating_figures figures_of(const prospect& p);
 // Each a whole number 0...100.
 using bbgm_ratings = std::array<int, rating::count>;
 
-// The game's height bands, in inches: up to 74, 75-76, 77-78, 79-80, 81-82, 83 and up.
+// Which of the game's height bands (bbgm_game::band_names) holds the height.
 int height_band(int inches);
 
 // Where a figure stands among our own prospects of its height band.
@@ -67,7 +68,8 @@ std::array<double, rating::count> rating_scores(const rating_figures& f, const b
 double height_curve(int inches);
 double reach(const rating_figures& f);
 inline constexpr double reach_weight = 1.7;
-inline constexpr int shortest_inches = 60, tallest_inches = 90; // the heights the generation gives
+using stage::shortest_inches; // the heights the generation gives, which the usual reach is measured over
+using stage::tallest_inches;
 
 // The ratings the game would give a prospect with these figures: each score
 // placed among our prospects of its band and given the game's rating at that

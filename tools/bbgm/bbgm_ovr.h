@@ -5,7 +5,7 @@
 
 #include "bbgm/ratings.h"
 
-using namespace hoopforge::formats;
+namespace hoopforge::formats::bbgm_check {
 
 // Basketball GM's overall rating as the game computes it (ovr.basketball.ts at
 // commit 4ee432c): a weighted sum of the ratings, then its fudge factor,
@@ -28,3 +28,5 @@ inline int bbgm_ovr(const bbgm_ratings& r)
         fudge = -5 - (42 - raw) * 5 / 11;
     return static_cast<int>(std::clamp(std::floor(raw + fudge + 0.5), 0.0, 100.0));
 }
+
+} // namespace hoopforge::formats::bbgm_check

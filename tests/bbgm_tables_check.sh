@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Remakes the Basketball GM export's two generated tables and fails, showing
+# where, when either differs from the committed one:
+#   bbgm_tables_check.sh PYTHON TOOLS_FOLDER BBGM_CALIBRATE FORMATS_BBGM_FOLDER
+set -uo pipefail
+python=$1 tools=$2 calibrate=$3 committed=$4
+made=$(mktemp -d)
+trap 'rm -rf "$made"' EXIT
+
+status=0
+remade() { # name, then the command that writes it
+    local name=$1
+    shift
+    if ! "$@" > "$made/$name"; then
+        echo "FAIL: $* did not finish"
+        status=1
+    elif ! diff -u "$committed/$name" "$made/$name"; then
+        echo "FAIL: $name is not what '$*' makes now; write it again with that command"
+        status=1
+    fi
+}
+remade bbgm_game_tables.h "$python" "$tools/bbgm-game-tables.py" "$tools/draft-prospects.json"
+remade bbgm_score_tables.h "$calibrate"
+exit $status
