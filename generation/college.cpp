@@ -16,11 +16,11 @@ void college(prospect& p, random_source& source, const logo_folder& logos)
     source.reseed();
     std::int16_t collegepick = round16(source.next() * (std::size(colleges) - 1.0) + 1);
     if (p.age == 18)
-        collegepick = noschool_slot;
+        collegepick = no_school_slot;
 
-    const college_slot& slot = collegepick == noschool_slot && p.age > 19 ? abroad : colleges[collegepick - 1];
+    const college_slot& slot = collegepick == no_school_slot && p.age > 19 ? abroad : colleges[collegepick - 1];
     p.college = slot.college;
-    logos.path_of(slot.logofile, p.logo);
+    logos.path_of(slot.logo_file, p.logo);
 }
 
 } // namespace hoopforge::stage

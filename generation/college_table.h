@@ -11,7 +11,7 @@ namespace hoopforge {
 
 struct college_slot {
     std::string_view college;
-    std::string_view logofile;
+    std::string_view logo_file;
     std::string_view state = {};      // where a college in the USA stands
     std::string_view country = "USA"; // where its players come from
 };
@@ -122,8 +122,8 @@ static_assert(std::size(colleges) == 100);
 
 // Slot 86 is for players without a college, those aged 19 or less (every
 // high-school player among them); an older player drawing it comes from abroad.
-inline constexpr int noschool_slot = 86;
-inline constexpr const college_slot& no_college = colleges[noschool_slot - 1];
+inline constexpr int no_school_slot = 86;
+inline constexpr const college_slot& no_college = colleges[no_school_slot - 1];
 inline constexpr college_slot abroad = {"Croatia", "croatia.gif", "", "Croatia"};
 
 // Every college a prospect can show: the slots and the one abroad.
@@ -141,7 +141,7 @@ constexpr bool slots_agree()
     for (const college_slot& a : colleges)
         for (const college_slot& b : colleges)
             if (a.college == b.college)
-                agree = agree && a.logofile == b.logofile && a.state == b.state && a.country == b.country;
+                agree = agree && a.logo_file == b.logo_file && a.state == b.state && a.country == b.country;
     return agree;
 }
 static_assert(slots_agree());
@@ -152,9 +152,9 @@ constexpr std::size_t count_logo_files()
     std::size_t count = 0;
     for (std::size_t k = 0; k < std::size(colleges); ++k)
         count += std::none_of(std::begin(colleges), std::begin(colleges) + k,
-            [&](const college_slot& earlier) { return earlier.logofile == colleges[k].logofile; });
+            [&](const college_slot& earlier) { return earlier.logo_file == colleges[k].logo_file; });
     count += std::none_of(std::begin(colleges), std::end(colleges),
-        [](const college_slot& slot) { return slot.logofile == abroad.logofile; });
+        [](const college_slot& slot) { return slot.logo_file == abroad.logo_file; });
     return count;
 }
 inline constexpr std::size_t logo_file_count = count_logo_files();

@@ -7,7 +7,7 @@
 
 namespace hoopforge {
 
-inline constexpr std::string_view firstnames[] = {
+inline constexpr std::string_view first_names[] = {
     "Michael", "David", "Mitchell", "Jake", "Jack", "Daniel",
     "Jarod", "Mark", "Manuel", "Michael", "Roger", "Patrick",
     "Doug", "Malcolm", "Steve", "Carl", "Phillip", "Robert",
@@ -38,9 +38,9 @@ inline constexpr std::string_view firstnames[] = {
     "Ruben", "Melvin", "Cal", "Willis", "Cedric", "Jamie",
     "Dewayne", "Wayne", "Donovan", "DeAndre",
 };
-static_assert(std::size(firstnames) == 172);
+static_assert(std::size(first_names) == 172);
 
-inline constexpr std::string_view lastnames[] = {
+inline constexpr std::string_view last_names[] = {
     "Michaels", "Smith", "Davids", "Fernandez", "Lopez", "Jackson",
     "Jones", "Roberts", "Williams", "Rogers", "Rodriguez", "Roland",
     "Terrance", "Turtle", "Alstott", "O'Neal", "Phillips", "Taylor",
@@ -71,6 +71,6 @@ inline constexpr std::string_view lastnames[] = {
     "Culpepper", "James", "Holt", "Redd", "Terry", "King",
     "Cunningham", "McNair",
 };
-static_assert(std::size(lastnames) == 170);
+static_assert(std::size(last_names) == 170);
 
 } // namespace hoopforge

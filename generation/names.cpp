@@ -12,13 +12,13 @@ namespace hoopforge::stage {
 void names(prospect& p, random_source& source)
 {
     source.reseed();
-    const std::int16_t firstpick = source.draw(static_cast<std::int16_t>(std::size(firstnames))) + 1;
-    p.first = firstnames[firstpick - 1];
+    const std::int16_t firstpick = source.draw(static_cast<std::int16_t>(std::size(first_names))) + 1;
+    p.first = first_names[firstpick - 1];
 
     // Rounded, not truncated: the first and last rows get half a share each.
     source.reseed();
-    const std::int16_t lastpick = round16(source.next() * (std::size(lastnames) - 1.0) + 1);
-    p.last = lastnames[lastpick - 1];
+    const std::int16_t lastpick = round16(source.next() * (std::size(last_names) - 1.0) + 1);
+    p.last = last_names[lastpick - 1];
 }
 
 } // namespace hoopforge::stage

@@ -8,7 +8,10 @@
 namespace hoopforge {
 
 // The greatest integer not above x, kept as a double so that a quotient formed
-// from it stays a double-precision quotient.
+// from it stays a double-precision quotient. It keeps the name the stages'
+// formulas give it, and so hides std::floor within hoopforge on purpose: an
+// unqualified floor() there always widens to double first, never picks
+// std::floor(float), whose float result would change the figures.
 inline double floor(double x)
 {
     return std::floor(x);

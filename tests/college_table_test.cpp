@@ -16,7 +16,7 @@ namespace {
 std::set<std::string> table_files()
 {
     std::set<std::string> files;
-    for_each_college([&](const college_slot& slot) { files.insert(std::string(slot.logofile)); });
+    for_each_college([&](const college_slot& slot) { files.insert(std::string(slot.logo_file)); });
     return files;
 }
 

@@ -101,13 +101,13 @@ void expect_valid(const prospect& p)
         ASSERT_EQ(f.type == field::kind::single_figure ? text_single(carried) : text_double(carried), shown) << f.name;
     }
 
-    ASSERT_TRUE(listed(firstnames, p.first)) << p.first;
-    ASSERT_TRUE(listed(lastnames, p.last)) << p.last;
+    ASSERT_TRUE(listed(first_names, p.first)) << p.first;
+    ASSERT_TRUE(listed(last_names, p.last)) << p.last;
     const auto slot = std::find_if(
         std::begin(colleges), std::end(colleges), [&](const college_slot& s) { return s.college == p.college; });
     const college_slot& named = p.college == abroad.college ? abroad : *slot;
     ASSERT_TRUE(slot != std::end(colleges) || p.college == abroad.college) << p.college;
-    ASSERT_EQ(p.logo, logos.folder() + std::string(named.logofile));
+    ASSERT_EQ(p.logo, logos.folder() + std::string(named.logo_file));
     if (p.age == 18) {
         ASSERT_EQ(p.college, no_college.college);
     }

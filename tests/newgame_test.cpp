@@ -352,9 +352,9 @@ private slots:
 
     void every_logo_of_the_table_loads()
     {
-        std::vector<std::string_view> files = {hoopforge::abroad.logofile};
+        std::vector<std::string_view> files = {hoopforge::abroad.logo_file};
         for (const auto& slot : hoopforge::colleges)
-            files.push_back(slot.logofile);
+            files.push_back(slot.logo_file);
         std::sort(files.begin(), files.end());
         files.erase(std::unique(files.begin(), files.end()), files.end());
         QCOMPARE(files.size(), hoopforge::logo_file_count);
@@ -582,8 +582,8 @@ private slots:
         QCOMPARE(box("topgtxt")->text(), text(hoopforge::text_double(per_game("turnoverstxt"))));
         const QStringList name = box("nametxt")->text().split(' ');
         QVERIFY(
-            std::find(std::begin(hoopforge::firstnames), std::end(hoopforge::firstnames), name.first().toStdString())
-            != std::end(hoopforge::firstnames));
+            std::find(std::begin(hoopforge::first_names), std::end(hoopforge::first_names), name.first().toStdString())
+            != std::end(hoopforge::first_names));
         QVERIFY(!picture()->pixmap().isNull());
     }
 

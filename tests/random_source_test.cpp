@@ -9,10 +9,15 @@ using namespace hoopforge;
 
 TEST(random_source_test, seeded_source_is_pcg32_on_stream_54)
 {
-    pcg_source source(42);
-    EXPECT_EQ(source.raw(), 0xa15c02b7u);
-    EXPECT_EQ(source.raw(), 0x7b47f409u);
-    EXPECT_EQ(source.raw(), 0xba1d3330u);
+    // The first outputs of pcg32(42, 54), as the PCG reference libraries give them.
+    const std::uint32_t reference[] = {0xa15c02b7u, 0x7b47f409u, 0xba1d3330u};
+    seeded_source seeded(42);
+    seeded.begin(0);
+    pcg_source from_a_seed(42);
+    for (const std::uint32_t x : reference) {
+        EXPECT_EQ(seeded.next(), unit_value(x));
+        EXPECT_EQ(from_a_seed.raw(), x);
+    }
 }
 
 TEST(random_source_test, next_is_the_top_24_bits)

@@ -303,7 +303,7 @@ TEST(college_test, slots_and_the_age_rule_of_slot_86)
     const struct {
         std::int16_t age;
         float u;
-        std::string college, logofile;
+        std::string college, logo_file;
     } cases[] = {
         {18, 0.0f, "None", "school.gif"}, // every high-school player
         {18, 0.5f, "None", "school.gif"},
@@ -321,7 +321,7 @@ TEST(college_test, slots_and_the_age_rule_of_slot_86)
         scripted_source source({c.u});
         stage::college(p, source, logos);
         EXPECT_EQ(p.college, c.college) << c.age << " " << c.u;
-        EXPECT_EQ(p.logo, logos.folder() + c.logofile);
+        EXPECT_EQ(p.logo, logos.folder() + c.logo_file);
         expect_reseeds(source, 1);
     }
 }
