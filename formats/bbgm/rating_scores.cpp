@@ -11,7 +11,7 @@ namespace hoopforge::formats {
 rating_figures figures_of(const prospect& p)
 {
     rating_figures f;
-    f.height = 12 * p.feet + p.inches;
+    f.height = height_in_inches(p);
     f.value[figure::weight] = p.weight;
     f.value[figure::games] = p.games;
     f.value[figure::fg_percent] = p.percent1;
@@ -34,6 +34,14 @@ namespace {
 // the height band. Ratings that the game moves together share figures: speed
 // and jumping, the three shooting ratings, dribbling and passing, the two IQs.
 // Columns: weight, games, fg%, ppg, 3p%, 3pa, ft%, rpg, orpg, apg, spg, bpg, topg.
+//
+// Set by hand, not fitted (no fit was ever part of the project): each row
+// starts from the figures the game's rating stands for (strength: weight;
+// endurance: games; passing: assists), ratings the game ties share columns, and
+// the sizes were moved until bbgm_test's targets held, above all the rank
+// correlations, which only the weights decide (bbgm_report prints them). Only
+// a row's proportions count: bbgm_calibrate measures where each score falls,
+// so a row scaled up or down rates every prospect the same.
 constexpr double weights[rating::count][figure::count] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                  // hgt: see height_curve
     {1.0, 0, 0, 0, 0, 0, 0, 0.3, 0.2, 0, 0, 0.2, 0},          // stre
@@ -87,7 +95,13 @@ std::array<double, rating::count> rating_scores(const rating_figures& f, const b
 double height_curve(int inches)
 {
     // floor(100 * (inches - 66) / 27) in the game; under 6-0 and over 7-0 it
-    // climbs more slowly, as so few of the game's prospects are that short or tall.
+    // climbs more slowly, as so few of the game's prospects are that short or
+    // tall (1.3 % and 3 % of them against our 4 % and 7 %). The slopes put our
+    // 5-0 at 15, the game's 5 % point of the band up to 6-2 (14), and our 7-6
+    // at 76, its 95 % point of the band from 6-11 (77). Measured with
+    // bbgm_report --all: the band up to 6-2 is 14 wide from 10 to 90 % against the
+    // game's 15 at 0.6, and 9 at 0 or 21 at 1.5, both outside bbgm_test's 35 %;
+    // the tallest band is 16 against 14 at 1.5, and 20 at 2.5, outside it.
     const double curve = 100.0 * (inches - 66) / 27;
     if (inches < 72)
         return height_curve(72) - 0.6 * (72 - inches);

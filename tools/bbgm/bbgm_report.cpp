@@ -1,7 +1,8 @@
 // Prints the figures the README's Basketball GM table gives: the class that
-// bbgm_test checks, rated and measured against the game's own prospects.
+// bbgm_test checks, rated and measured against the game's own prospects. With
+// --all, every one of the test's targets as well, for trying a new weight.
 //
-//     build/bin/bbgm_report
+//     build/bin/bbgm_report [--all]
 
 #include <cmath>
 #include <cstdio>
@@ -59,10 +60,14 @@ void print_correlations(const rated_class& c)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     const rated_class c = rated(seeded(checked_seed, checked_count));
     const std::vector<target> all = targets(c);
+    if (argc > 1 && std::string(argv[1]) == "--all")
+        for (const target& t : all)
+            std::printf("%s: ours %g, the game's %g, allowed %g%s\n", t.what.c_str(), t.ours, t.game, t.allowed,
+                std::abs(t.ours - t.game) > t.allowed ? " MISSED" : "");
     std::printf("ovr p10 %g, p50 %g, p90 %g, p99 %g\n", all[0].ours, all[1].ours, all[2].ours, all[3].ours);
     print_band_misses(all);
     print_correlations(c);
