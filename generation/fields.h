@@ -77,13 +77,21 @@ inline constexpr field fields[] = {
     {"logo", field::kind::text, &prospect::logo},
 };
 
+// The field of that name, or nullptr when the table has none.
+constexpr const field* find_field(std::string_view name)
+{
+    for (const field& f : fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
 // The field of that name. Asked for at compile time, a name not in the table
 // does not compile.
 constexpr const field& field_named(std::string_view name)
 {
-    for (const field& f : fields)
-        if (f.name == name)
-            return f;
+    if (const field* f = find_field(name))
+        return *f;
     throw std::invalid_argument("no field of that name");
 }
 

@@ -54,6 +54,12 @@ struct prospect {
     bool operator==(const prospect&) const = default;
 };
 
+// The prospect's height in inches, as Basketball GM and the ratings take it.
+constexpr int height_in_inches(const prospect& p)
+{
+    return 12 * p.feet + p.inches;
+}
+
 // Makes one complete prospect, drawing only from `source`; its logo is in `logos`.
 prospect newprospect(random_source& source, const logo_folder& logos);
 

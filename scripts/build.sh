@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder: build.sh FOLDER [cmake options...]
+# The build type is CMakeLists.txt's default unless an option sets it.
+# Configure shows its notices and warnings (such as scdoc missing, which
+# leaves out the manual pages), not its routine status lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=$1
 shift
-cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S . -B "$folder" -G Ninja --log-level=NOTICE "$@"
 cmake --build "$folder" -j "$(nproc)"

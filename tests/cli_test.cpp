@@ -411,9 +411,7 @@ TEST_F(cli_test, texts_with_separators_are_quoted_and_long_rows_fit)
     ASSERT_EQ(rows.size(), texts.size() + 2);
     const auto lines = split_lines(jsonl, "\n");
     ASSERT_EQ(lines.size(), texts.size());
-    const std::size_t first = std::find_if(std::begin(fields), std::end(fields), [](const field& f) {
-        return f.name == "first";
-    }) - std::begin(fields);
+    const auto first = static_cast<std::size_t>(&hoopforge::field_named("first") - std::begin(fields));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
         SCOPED_TRACE(i);

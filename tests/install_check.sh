@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks that the installed tools
 # find every logo beside themselves.
+# install_check.sh BUILD APP_ID [MAN_PAGE...]
+#   APP_ID: the window's application id, HOOPFORGE_APP_ID.
+#   MAN_PAGE: the manual pages the build made (none when scdoc was missing).
 set -euo pipefail
 build=$1
+id=$2
+shift 2
+man_pages=("$@")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 schools=$prefix/share/hoopforge/schools
-id=io.github.hoopforge.Hoopforge
+[ ${#man_pages[@]} -gt 0 ] || echo "no manual pages in this build (scdoc was missing), so none are checked"
 for installed in bin/hoopforge bin/hoopforge-cli share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
-    share/icons/hicolor/scalable/apps/$id.svg share/man/man6/hoopforge{,-cli}.6 \
+    share/icons/hicolor/scalable/apps/$id.svg "${man_pages[@]/#/share/man/man6/}" \
     share/bash-completion/completions/hoopforge-cli share/zsh/vendor-completions/_hoopforge-cli \
     share/fish/vendor_completions.d/hoopforge-cli.fish; do
     [ -e "$prefix/$installed" ] || { echo "missing $installed"; exit 1; }

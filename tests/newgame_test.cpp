@@ -52,9 +52,7 @@ QStringList fields_shown(const QString& box)
 
 const hoopforge::field* field_called(const QString& name)
 {
-    const auto found = std::find_if(std::begin(hoopforge::fields), std::end(hoopforge::fields),
-        [&](const hoopforge::field& f) { return f.name == name.toStdString(); });
-    return found == std::end(hoopforge::fields) ? nullptr : found;
+    return hoopforge::find_field(name.toStdString());
 }
 
 // What a box must show for `p`: its fields' texts, a space between.

@@ -2,9 +2,10 @@
 # Makes the Debian package, checks it with lintian, installs it into a fresh
 # minimal Debian (debootstrap --variant=minbase, its packages from the
 # archive) and runs both programs there as an ordinary user.
-# package_check.sh SOURCE BUILD PROBE_FOLDER
+# package_check.sh SOURCE BUILD PROBE_FOLDER APP_ID
 #   BUILD: a scratch build folder for the package.
 #   PROBE_FOLDER: holds generic/librandomize_probe.so, which presses Randomize.
+#   APP_ID: the window's application id, HOOPFORGE_APP_ID.
 # The minimal Debian is made once and kept as a tarball in
 # ${HOOPFORGE_CACHE:-${XDG_CACHE_HOME:-~/.cache}/hoopforge}, with the archive's
 # packages the check has downloaded, so that later runs are fast.
@@ -12,6 +13,7 @@ set -euo pipefail
 source=$1
 build=$2
 probe=$3
+id=$4
 suite=bookworm
 mirror=http://deb.debian.org/debian
 cache=${HOOPFORGE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hoopforge}
@@ -113,8 +115,7 @@ else
 fi
 
 for installed in usr/share/man/man6/hoopforge.6.gz usr/share/man/man6/hoopforge-cli.6.gz \
-    usr/share/doc/hoopforge/copyright usr/share/applications/io.github.hoopforge.Hoopforge.desktop \
-    usr/share/metainfo/io.github.hoopforge.Hoopforge.metainfo.xml \
+    usr/share/doc/hoopforge/copyright usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/bash-completion/completions/hoopforge-cli; do
     [ -f "$root/$installed" ] || { echo "FAIL: /$installed is not installed"; failures=$((failures + 1)); }
 done

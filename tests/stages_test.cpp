@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +75,28 @@ TEST(body_test, builds_ages_and_weights)
         EXPECT_EQ(p.weight, c.weight);
         expect_reseeds(source, 7);
     }
+}
+
+TEST(body_test, heights_span_the_declared_range)
+{
+    // Every height class at the least and the most of its inch draws; the rest
+    // of the body's draws at 0.
+    int shortest = 1000, tallest = 0;
+    for (const std::int16_t feet_roll : {0, 50, 99})
+        for (const std::int16_t band_roll : {0, 6})
+            for (const float inches : {0.0f, 0.99999f}) {
+                std::vector<float> script = {pick(feet_roll, 100)};
+                if (feet_roll == 50)
+                    script.push_back(pick(band_roll, 7));
+                script.insert(script.end(), {inches, 0.0f, 0.0f, 0.0f, 0.0f});
+                scripted_source source(script);
+                prospect p;
+                stage::body(p, source);
+                shortest = std::min(shortest, height_in_inches(p));
+                tallest = std::max(tallest, height_in_inches(p));
+            }
+    EXPECT_EQ(shortest, stage::shortest_inches);
+    EXPECT_EQ(tallest, stage::tallest_inches);
 }
 
 TEST(games_test, two_bands_without_a_reseed_between)

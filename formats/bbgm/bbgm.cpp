@@ -70,7 +70,7 @@ nlohmann::ordered_json bbgm_player(const prospect& p, int season)
         {"lastName", p.last},
         {"college", p.college == no_college.college ? "" : p.college},
         {"born", {{"year", season - p.age}, {"loc", birthplace(p.college)}}},
-        {"hgt", 12 * p.feet + p.inches},
+        {"hgt", height_in_inches(p)},
         {"weight", p.weight},
         {"draft", {{"year", season}}},
         {"ratings", nlohmann::ordered_json::array({ratings})},
