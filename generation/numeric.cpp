@@ -53,6 +53,35 @@ constexpr std::uint64_t powers_of_ten[] = {
     10000000000000000000ULL,
 };
 
+// floor(e x log10 2): the decimal exponent of 2^e. 78913 / 2^18 lies below
+// log10 2 by 7.9e-7, and that is exact for -1650 <= e <= 1650: checked against
+// 10^k <= 2^e < 10^(k+1) in exact arithmetic, ±1651 is the first e it misses.
+// (C++20 shifts a negative number arithmetically, which is the floor.)
+constexpr int floor_log10_of_power_of_two(int e)
+{
+    return (e * 78913) >> 18;
+}
+
+// The same check at compile time wherever 2^e and 10^k fit 64 bits, which
+// holds the -14 ... 48 that fixed_text asks about.
+constexpr bool floor_log10_is_exact(int e)
+{
+    const int k = floor_log10_of_power_of_two(e);
+    if (e >= 0) // 10^k <= 2^e < 10^(k+1), k <= 18
+        return powers_of_ten[k] <= (std::uint64_t {1} << e) && (std::uint64_t {1} << e) < powers_of_ten[k + 1];
+    // 10^-(k+1) < 2^-e <= 10^-k, k >= -19
+    return powers_of_ten[-k - 1] < (std::uint64_t {1} << -e) && (std::uint64_t {1} << -e) <= powers_of_ten[-k];
+}
+
+constexpr bool floor_log10_is_exact_from(int lowest, int highest)
+{
+    for (int e = lowest; e <= highest; ++e)
+        if (!floor_log10_is_exact(e))
+            return false;
+    return true;
+}
+static_assert(floor_log10_is_exact_from(-63, 63));
+
 // The general format for a positive v whose text has no exponent, worked out
 // exactly in integers, several times faster than the library's conversion
 // with a precision. v = m x 2^-q exactly, so v x 10^s rounded to a whole
@@ -69,8 +98,8 @@ char* fixed_text(char* out, double v, int digits) // digits: 7 or 15
     const std::uint64_t m = (bits & ((std::uint64_t {1} << 52) - 1)) | (std::uint64_t {1} << 52);
     const int q = 52 - binary_exponent; // 4 ... 66
 
-    // floor(e x log10 2): the decimal exponent of v, or one less.
-    int exponent = (binary_exponent * 78913) >> 18;
+    // The decimal exponent of v, or one less.
+    int exponent = floor_log10_of_power_of_two(binary_exponent);
     std::uint64_t kept = 0; // the significant digits, 10^(digits-1) <= kept < 10^digits
     wide scaled = 0;
     for (;;) {

@@ -56,9 +56,15 @@ void expect_valid(const prospect& p)
 
     ASSERT_TRUE((p.games >= 15 && p.games <= 24) || (p.games >= 27 && p.games <= 29)) << p.games;
 
-    ASSERT_GE(p.att, 68);
-    ASSERT_LE(p.att, 950);
-    ASSERT_LE(p.att, 581 + (p.age == 18 ? 369 : 0)); // only the high-school bonus lifts it past 581
+    // Field-goal attempts are base x (games + bonus) / 10, to even. The least
+    // base is 45 (a 5-0 in the middle band at u = 0), the most 176 (a 6-11 in
+    // the top band at u near 1); games run 15 to 29, the bonus to 25 in high
+    // school and 4 after it.
+    constexpr int fewest_attempts = 68;         // 45 x 15 / 10 = 67.5
+    constexpr int most_attempts = 950;          // 176 x (29 + 25) / 10 = 950.4
+    constexpr int most_after_high_school = 581; // 176 x (29 + 4) / 10 = 580.8
+    ASSERT_GE(p.att, fewest_attempts);
+    ASSERT_LE(p.att, p.age == 18 ? most_attempts : most_after_high_school);
     ASSERT_GT(p.made, 0);
     ASSERT_LE(p.made, p.att);
     ASSERT_EQ(p.percent1, round16(static_cast<double>(p.made) / p.att * 100));

@@ -364,120 +364,125 @@ private slots:
         }
     }
 
+private:
+    // One bad logo: a fixture that makes it at `path` in an empty folder (or
+    // moves `path` elsewhere), and why the window refuses it.
+    struct bad_logo {
+        const char* tag;
+        const char* why;
+        void (*make)(const QTemporaryDir& dir, QString& path);
+        bool root_reads_it = false; // the refusal is one root does not meet
+    };
+
+    static void write_logo(const QString& path, const QByteArray& content)
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(content), content.size());
+    }
+    static void link_logo(const char* target, const QString& path)
+    {
+        std::filesystem::create_symlink(target, QFile::encodeName(path).toStdString());
+    }
+    static QByteArray duke_gif()
+    {
+        QFile duke(logo_path("duke.gif"));
+        return duke.open(QIODevice::ReadOnly) ? duke.readAll() : QByteArray();
+    }
+    static QByteArray small_gif() { return gif({8, 8}, {8, 8}, QByteArray(64, 1)); }
+
+    static const std::vector<bad_logo>& bad_logos()
+    {
+        using dir = const QTemporaryDir&;
+        static const std::vector<bad_logo> rows = {
+            {"missing file", "no such file", [](dir, QString&) {}},
+            {"missing folder", "no such file", [](dir d, QString& path) { path = d.filePath("nowhere/bad.gif"); }},
+            {"link to nothing", "it is a link to a file that does not exist",
+                [](dir, QString& path) { link_logo("nothing.gif", path); }},
+            {"loop of links", "its links form a loop",
+                [](dir d, QString& path) {
+                    link_logo("other.gif", path);
+                    link_logo("bad.gif", d.filePath("other.gif"));
+                }},
+            {"no read permission", "no permission to read it",
+                [](dir, QString& path) {
+                    write_logo(path, duke_gif());
+                    QFile::setPermissions(path, QFileDevice::WriteOwner);
+                },
+                true},
+            {"folder named gif", "it is a folder", [](dir d, QString&) { QVERIFY(QDir(d.path()).mkdir("bad.gif")); }},
+            {"named pipe", "not a regular file but a named pipe",
+                [](dir, QString& path) { QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+            {"device through a link", "not a regular file but a device",
+                [](dir, QString& path) { link_logo("/dev/zero", path); }},
+            {"file over 16 MiB", "too large: 16777217 bytes, more than 16 MiB",
+                [](dir, QString& path) {
+                    write_logo(path, duke_gif());
+                    QVERIFY(QFile::resize(path, 16 * 1024 * 1024 + 1)); // the rest a hole, so the test writes little
+                }},
+            {"empty file", "the file is empty", [](dir, QString& path) { write_logo(path, {}); }},
+            {"png named gif", "not a GIF picture",
+                [](dir, QString& path) {
+                    QImage image(8, 8, QImage::Format_RGB32);
+                    image.fill(Qt::red);
+                    QVERIFY(image.save(path, "PNG"));
+                }},
+            {"text named gif", "not a GIF picture",
+                [](dir, QString& path) { write_logo(path, "this is not a picture\n"); }},
+            {"cut in its colours", "the file is truncated",
+                [](dir, QString& path) { write_logo(path, duke_gif().left(40)); }},
+            {"cut mid-picture", "the file is truncated",
+                [](dir, QString& path) {
+                    write_logo(path, duke_gif().left(400)); // shown, it was the top of the logo and black below
+                }},
+            {"unknown block", "damaged: not a well-formed GIF picture",
+                [](dir, QString& path) {
+                    QByteArray content = small_gif();
+                    content.insert(content.size() - 1, '\x99');
+                    write_logo(path, content);
+                }},
+            {"screen of 60000 x 60000", "too large: a picture of 60000 x 60000 pixels, more than 4096 x 4096",
+                [](dir, QString& path) {
+                    write_logo(path, gif({60000, 60000}, {8, 8}, QByteArray(64, 1)));
+                }},
+            {"small screen, 65535 x 65535 frame", "too large: a picture of 65535 x 65535 pixels, more than 4096 x 4096",
+                [](dir, QString& path) {
+                    // The screen passes any screen-size check; the frame is what a decoder works through.
+                    write_logo(path, gif({146, 146}, {65535, 65535}, QByteArray(146 * 146, 2)));
+                }},
+            {"frame beyond 4096 by its offset", "too large: a picture of 4097 x 8 pixels, more than 4096 x 4096",
+                [](dir, QString& path) {
+                    QByteArray content = small_gif();
+                    content[13 + 12 + 1] = static_cast<char>(0xf9); // left 4089 + width 8
+                    content[13 + 12 + 2] = static_cast<char>(0x0f);
+                    write_logo(path, content);
+                }},
+        };
+        return rows;
+    }
+
+private slots:
     void a_bad_logo_clears_the_picture_and_keeps_the_texts_data()
     {
-        QTest::addColumn<QString>("fixture");
-        QTest::addColumn<QString>("why");
-        struct row {
-            const char* tag;
-            const char* fixture;
-            const char* why;
-        };
-        const row rows[] = {
-            {"missing file", "missing", "no such file"},
-            {"missing folder", "missing-folder", "no such file"},
-            {"link to nothing", "dangling", "it is a link to a file that does not exist"},
-            {"loop of links", "loop", "its links form a loop"},
-            {"no read permission", "unreadable", "no permission to read it"},
-            {"folder named gif", "folder", "it is a folder"},
-            {"named pipe", "fifo", "not a regular file but a named pipe"},
-            {"device through a link", "device", "not a regular file but a device"},
-            {"file over 16 MiB", "big", "too large: 16777217 bytes, more than 16 MiB"},
-            {"empty file", "empty", "the file is empty"},
-            {"png named gif", "png", "not a GIF picture"},
-            {"text named gif", "text", "not a GIF picture"},
-            {"cut in its colours", "cut-early", "the file is truncated"},
-            {"cut mid-picture", "cut-mid", "the file is truncated"},
-            {"unknown block", "unknown-block", "damaged: not a well-formed GIF picture"},
-            {"screen of 60000 x 60000", "huge-screen",
-                "too large: a picture of 60000 x 60000 pixels, more than 4096 x 4096"},
-            {"small screen, 65535 x 65535 frame", "frame-bomb",
-                "too large: a picture of 65535 x 65535 pixels, more than 4096 x 4096"},
-            {"frame beyond 4096 by its offset", "offset-frame",
-                "too large: a picture of 4097 x 8 pixels, more than 4096 x 4096"},
-        };
-        for (const row& r : rows)
-            QTest::newRow(r.tag) << QString(r.fixture) << QString(r.why);
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < bad_logos().size(); ++i)
+            QTest::newRow(bad_logos()[i].tag) << static_cast<int>(i);
     }
 
     void a_bad_logo_clears_the_picture_and_keeps_the_texts()
     {
-        QFETCH(QString, fixture);
-        QFETCH(QString, why);
+        QFETCH(int, row);
+        const bad_logo& bad = bad_logos()[static_cast<std::size_t>(row)];
+        const QString why = bad.why;
+        if (bad.root_reads_it && geteuid() == 0)
+            QSKIP("root reads any file whatever its permissions");
+        QCOMPARE(duke_gif().size(), 1422); // the cut fixtures cut this logo
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QString path = dir.filePath("bad.gif");
-        const std::string native = QFile::encodeName(path).toStdString();
-        QByteArray content;
-        bool file = true;
-        const QByteArray good = [] {
-            QFile duke(logo_path("duke.gif"));
-            return duke.open(QIODevice::ReadOnly) ? duke.readAll() : QByteArray();
-        }();
-        QCOMPARE(good.size(), 1422);
-        const QByteArray small = gif({8, 8}, {8, 8}, QByteArray(64, 1));
-        if (fixture == "missing") {
-            file = false;
-        } else if (fixture == "missing-folder") {
-            path = dir.filePath("nowhere/bad.gif");
-            file = false;
-        } else if (fixture == "dangling") {
-            std::filesystem::create_symlink("nothing.gif", native);
-            file = false;
-        } else if (fixture == "loop") {
-            std::filesystem::create_symlink("other.gif", native);
-            std::filesystem::create_symlink("bad.gif", QFile::encodeName(dir.filePath("other.gif")).toStdString());
-            file = false;
-        } else if (fixture == "unreadable") {
-            if (geteuid() == 0)
-                QSKIP("root reads any file whatever its permissions");
-            content = good;
-        } else if (fixture == "folder") {
-            QVERIFY(QDir(dir.path()).mkdir("bad.gif"));
-            file = false;
-        } else if (fixture == "fifo") {
-            QCOMPARE(::mkfifo(native.c_str(), 0600), 0);
-            file = false;
-        } else if (fixture == "device") {
-            std::filesystem::create_symlink("/dev/zero", native);
-            file = false;
-        } else if (fixture == "big") {
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(good);
-            QVERIFY(out.resize(16 * 1024 * 1024 + 1)); // the rest a hole, so the test writes little
-            file = false;
-        } else if (fixture == "png") {
-            QImage image(8, 8, QImage::Format_RGB32);
-            image.fill(Qt::red);
-            QVERIFY(image.save(path, "PNG"));
-            file = false;
-        } else if (fixture == "text") {
-            content = "this is not a picture\n";
-        } else if (fixture == "cut-early") {
-            content = good.left(40);
-        } else if (fixture == "cut-mid") {
-            content = good.left(400); // shown, it was the top of the logo and black below
-        } else if (fixture == "unknown-block") {
-            content = small;
-            content.insert(small.size() - 1, '\x99');
-        } else if (fixture == "huge-screen") {
-            content = gif({60000, 60000}, {8, 8}, QByteArray(64, 1));
-        } else if (fixture == "frame-bomb") {
-            // The screen passes any screen-size check; the frame is what a decoder works through.
-            content = gif({146, 146}, {65535, 65535}, QByteArray(146 * 146, 2));
-        } else if (fixture == "offset-frame") {
-            content = small;
-            content[13 + 12 + 1] = static_cast<char>(0xf9); // left 4089 + width 8
-            content[13 + 12 + 2] = static_cast<char>(0x0f);
-        }
-        if (file) {
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(content);
-        }
-        if (fixture == "unreadable")
-            QFile::setPermissions(path, QFileDevice::WriteOwner);
+        bad.make(dir, path);
+        if (QTest::currentTestFailed())
+            return;
 
         window_->display(sample(logo_path("duke.gif")));
         QVERIFY(!picture()->pixmap().isNull());
