@@ -35,13 +35,14 @@ namespace {
 // and jumping, the three shooting ratings, dribbling and passing, the two IQs.
 // Columns: weight, games, fg%, ppg, 3p%, 3pa, ft%, rpg, orpg, apg, spg, bpg, topg.
 //
-// Set by hand, not fitted (no fit was ever part of the project): each row
-// starts from the figures the game's rating stands for (strength: weight;
-// endurance: games; passing: assists), ratings the game ties share columns, and
-// the sizes were moved until bbgm_test's targets held, above all the rank
-// correlations, which only the weights decide (bbgm_report prints them). Only
-// a row's proportions count: bbgm_calibrate measures where each score falls,
-// so a row scaled up or down rates every prospect the same.
+// Set by hand, not fitted (the history holds no fit): each row starts from the
+// figures the game's rating stands for (strength: weight; endurance: games;
+// passing: assists), ratings the game ties share columns, and the sizes were
+// moved until bbgm_test's targets held, above all the rank correlations, which
+// the weights all but decide alone (bbgm_report prints them). Only a row's
+// proportions count: bbgm_calibrate measures where each score falls, so once
+// it has run again, a row scaled up or down rates every prospect the same,
+// but for rounding.
 constexpr double weights[rating::count][figure::count] = {
     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                  // hgt: see height_curve
     {1.0, 0, 0, 0, 0, 0, 0, 0.3, 0.2, 0, 0, 0.2, 0},          // stre
