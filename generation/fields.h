@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -77,22 +78,32 @@ inline constexpr field fields[] = {
     {"logo", field::kind::text, &prospect::logo},
 };
 
-// The field of that name, or nullptr when the table has none.
-constexpr const field* find_field(std::string_view name)
+// Where the field of that name stands in the table; the table's size when it
+// has none. (An index, not a pointer: compilers with sanitizers refuse to
+// compare pointers at compile time.)
+constexpr std::size_t field_index(std::string_view name)
 {
-    for (const field& f : fields)
-        if (f.name == name)
-            return &f;
-    return nullptr;
+    std::size_t i = 0;
+    while (i < std::size(fields) && fields[i].name != name)
+        ++i;
+    return i;
+}
+
+// The field of that name, or nullptr when the table has none.
+inline const field* find_field(std::string_view name)
+{
+    const std::size_t i = field_index(name);
+    return i < std::size(fields) ? &fields[i] : nullptr;
 }
 
 // The field of that name. Asked for at compile time, a name not in the table
 // does not compile.
 constexpr const field& field_named(std::string_view name)
 {
-    if (const field* f = find_field(name))
-        return *f;
-    throw std::invalid_argument("no field of that name");
+    const std::size_t i = field_index(name);
+    if (i == std::size(fields))
+        throw std::invalid_argument("no field of that name");
+    return fields[i];
 }
 
 } // namespace hoopforge

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "bbgm/bbgm.h"
-#include "bbgm/bbgm_game_tables.h"
 #include "class_check.h"
 #include "college_table.h"
 #include "bbgm/ratings.h"
