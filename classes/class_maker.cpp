@@ -7,12 +7,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "logo_folder.h"
 #include "random_source.h"
 #include "record.h"
+#include "worker_thread.h"
 
 namespace hoopforge::classes {
 
@@ -77,7 +77,8 @@ public:
     {
     }
 
-    int workers() const
+    // The workers worth starting: no more than there are chunks or slots.
+    int workers_wanted() const
     {
         return static_cast<int>(
             std::min({std::int64_t {chosen_.jobs}, static_cast<std::int64_t>(slots_.size()), chunks_}));
@@ -114,13 +115,14 @@ public:
         }
     }
 
-    void write_all(std::ostream& out)
+    // Writes the chunks that `workers` workers make.
+    void write_all(std::ostream& out, int workers)
     {
         // Woken for every chunk, this thread would cost more in wake-ups than
         // in writing. When the next chunk is not made yet, it sleeps until the
         // one as many chunks on as there are workers is, by when those before
         // it mostly are too, and then writes them in a row.
-        const std::int64_t ahead = std::min<std::int64_t>(workers(), most_chunks / 4);
+        const std::int64_t ahead = std::min<std::int64_t>(workers, most_chunks / 4);
         std::string rows;
         for (std::int64_t chunk = 0; chunk < chunks_ && out; ++chunk) {
             {
@@ -217,39 +219,58 @@ private:
     std::exception_ptr failure_;
 };
 
+// The rows on this thread alone.
+void write_in_turn(const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out)
+{
+    prospect_maker maker(chosen.seed, logos);
+    prospect p; // refilled in place: no allocation per prospect once warm
+    std::string rows;
+    for (std::int64_t i = 0; i < chosen.count && out; ++i) {
+        maker.make(chosen.start + static_cast<std::uint64_t>(i), p);
+        writer.write(rows, p, place_of(i));
+        if (rows.size() >= flush_size || i + 1 == chosen.count) {
+            out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+            rows.clear();
+        }
+    }
+}
+
 } // namespace
 
-void write_rows(const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out)
+workers_run write_rows(
+    const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out)
 {
+    workers_run run;
     if (chosen.jobs <= 1) {
-        prospect_maker maker(chosen.seed, logos);
-        prospect p; // refilled in place: no allocation per prospect once warm
-        std::string rows;
-        for (std::int64_t i = 0; i < chosen.count && out; ++i) {
-            maker.make(chosen.start + static_cast<std::uint64_t>(i), p);
-            writer.write(rows, p, place_of(i));
-            if (rows.size() >= flush_size || i + 1 == chosen.count) {
-                out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
-                rows.clear();
-            }
-        }
-        return;
+        write_in_turn(chosen, logos, writer, out);
+        return run;
     }
     chunk_queue queue(chosen, logos, (chosen.count + chunk_size - 1) / chunk_size);
-    std::vector<std::thread> workers;
+    run.wanted = queue.workers_wanted();
+    platform::share_one_heap();
+    // The bytes are the same for any number of workers, so the class is
+    // written with as many as the system lets start (ulimit -u, -v), even none.
+    std::vector<std::unique_ptr<platform::worker_thread>> workers;
     try {
-        for (int w = 0; w < queue.workers(); ++w)
-            workers.emplace_back([&queue] { queue.work(); });
-        queue.write_all(out);
+        for (; run.started < run.wanted; ++run.started)
+            workers.push_back(std::make_unique<platform::worker_thread>([&queue] { queue.work(); }));
+    } catch (const std::exception& error) {
+        run.why = error.what();
+    }
+    if (run.started == 0) {
+        write_in_turn(chosen, logos, writer, out);
+        return run;
+    }
+    try {
+        queue.write_all(out, run.started);
     } catch (...) {
         queue.stop();
-        for (std::thread& worker : workers)
-            worker.join();
+        workers.clear(); // each waits for its thread
         throw;
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    workers.clear();
     queue.rethrow();
+    return run;
 }
 
 } // namespace hoopforge::classes

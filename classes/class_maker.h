@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "format_table.h"
 #include "writer.h"
@@ -27,8 +28,16 @@ struct request {
 // Writes the rows of the class `chosen` asks for through `writer` to `out`,
 // between the writer's begin and end, which are the caller's. With more than
 // one job the prospects are made in chunks by that many workers and written in
-// order, so the bytes are the same for any number of jobs. Stops at the first
-// failure of `out`.
-void write_rows(const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out);
+// order, so the bytes are the same for any number of jobs; with those that
+// the system lets start when it will not start them all, and on the calling
+// thread alone when it starts none. Stops at the first failure of `out`;
+// throws what a worker or `out` threw.
+struct workers_run {
+    int wanted = 0;  // the workers worth starting for `jobs` (0: one job, no threads)
+    int started = 0; // those that started
+    std::string why; // why the others did not
+};
+workers_run write_rows(
+    const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out);
 
 } // namespace hoopforge::classes

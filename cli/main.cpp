@@ -1,10 +1,13 @@
-#include <cerrno>
-#include <chrono>
+#include <ctime>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "class_maker.h"
 #include "cores.h"
@@ -17,10 +20,26 @@
 
 namespace {
 
-int current_year()
+// Whether `text` is UTF-8 throughout, as JSON must hold it.
+bool is_utf8(const std::string& text)
 {
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return static_cast<int>(std::chrono::year_month_day(today).year());
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+// JSON holds only UTF-8: a logo folder whose name is not has U+FFFD in its
+// place in the JSON formats' `logo` (bbgm names no logo; CSV keeps the bytes).
+void warn_of_replaced_logo_folder(const options& chosen, const hoopforge::logo_folder& logos)
+{
+    using hoopforge::formats::format;
+    if ((chosen.format == format::json || chosen.format == format::jsonl) && chosen.count > 0
+        && !is_utf8(logos.folder()))
+        std::cerr << "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo holds U+FFFD in its "
+                     "place\n";
 }
 
 // Writes the whole document; throws std::system_error when it cannot.
@@ -29,22 +48,25 @@ void write_class(const options& chosen)
     namespace platform = hoopforge::platform;
     const hoopforge::logo_folder logos(platform::installed_logo_folder());
     platform::destination to(chosen.output);
+    warn_of_replaced_logo_folder(chosen, logos);
     std::ostream out(to.buffer());
     const auto writer = hoopforge::formats::make_writer(chosen.format, chosen.season);
     std::string text;
     if (chosen.header)
         writer->begin(text);
     out << text;
-    hoopforge::classes::write_rows(chosen, logos, *writer, out);
+    const auto run = hoopforge::classes::write_rows(chosen, logos, *writer, out);
+    if (chosen.jobs_given && run.started < run.wanted)
+        std::cerr << "hoopforge-cli: --jobs " << chosen.jobs << " could not be met: "
+                  << (run.started == 0 ? std::string("one thread") : std::to_string(run.started) + " workers")
+                  << " made the class (" << run.why << "); the output is the same\n";
     text.clear();
     writer->end(text, chosen.count == 0);
     out << text;
     to.finish();
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(int argc, char* argv[])
 {
     namespace platform = hoopforge::platform;
     platform::prepare_standard_output();
@@ -52,17 +74,30 @@ int main(int argc, char* argv[])
     std::vector<char*> arguments;
     for (std::string& text : texts)
         arguments.push_back(text.data());
-    const parsed parse = parse_options(
-        static_cast<int>(arguments.size()), arguments.data(), current_year(), platform::usable_cores());
+    const parsed parse = parse_options(static_cast<int>(arguments.size()), arguments.data(),
+        platform::local_year(std::time(nullptr)), platform::usable_cores());
     if (parse.exit_code)
         return *parse.exit_code;
+    write_class(parse.chosen);
+    return 0;
+}
+
+} // namespace
+
+// Every failure, on any thread, ends here: the destination has removed its
+// temporary file on the way, and one line says what went wrong.
+int main(int argc, char* argv[])
+{
     try {
-        write_class(parse.chosen);
-        return 0;
+        return run(argc, argv);
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::broken_pipe)
             return 1; // the reader has gone, as with `| head`: nothing to tell anyone
         std::cerr << "hoopforge-cli: cannot write " << error.what() << '\n';
-        return 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "hoopforge-cli: out of memory\n";
+    } catch (const std::exception& error) {
+        std::cerr << "hoopforge-cli: " << error.what() << '\n';
     }
+    return 1;
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -70,15 +71,58 @@ std::string header_optional_names()
     return names;
 }
 
+// A usage error, in the words the user reads after "hoopforge-cli: ".
+struct usage_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Whole numbers are read strictly: digits only, no sign, nothing after them.
-std::string read_whole(const whole_option& option, const std::string& text, std::uint64_t& value)
+std::uint64_t read_whole(const whole_option& option, const std::string& text)
 {
+    std::uint64_t value = 0;
     const bool digits
         = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!digits || result.ec != std::errc {} || value < option.lowest || value > option.highest)
-        return std::string(option.name) + " must be " + option.range() + ", not '" + text + "'";
-    return {};
+        throw usage_error(std::string(option.name) + " must be " + option.range() + ", not '" + text + "'");
+    return value;
+}
+
+// The options' values as given, before they are read.
+struct given_texts {
+    std::string count = "1";
+    std::string seed, season, start, jobs;
+    std::string format = std::string(format_table[0].name);
+    bool no_header = false;
+};
+
+// Reads the values into `chosen`, checking them in the order of the help;
+// throws usage_error at the first that is wrong.
+void read_values(const given_texts& given, options& chosen)
+{
+    chosen.count = static_cast<std::int64_t>(read_whole(count_option, given.count));
+    if (!given.seed.empty())
+        chosen.seed = read_whole(seed_option, given.seed);
+    if (!given.start.empty()) {
+        chosen.start = read_whole(start_option, given.start);
+        constexpr std::uint64_t prospects = hoopforge::seeded_source::prospects;
+        if (!chosen.seed)
+            throw usage_error("--start needs --seed");
+        if (chosen.start + static_cast<std::uint64_t>(chosen.count) > prospects)
+            throw usage_error("--start plus --count must be at most " + std::to_string(prospects) + " (2^58)");
+    }
+    chosen.jobs_given = !given.jobs.empty();
+    if (chosen.jobs_given)
+        chosen.jobs = static_cast<int>(read_whole(jobs_option, given.jobs));
+    const auto* format = hoopforge::formats::find_format(given.format);
+    if (format == nullptr)
+        throw usage_error("--format must be " + format_names(", ", " or ") + ", not '" + given.format + "'");
+    chosen.format = format->id;
+    if (!given.season.empty())
+        chosen.season = static_cast<int>(read_whole(season_option, given.season));
+    chosen.header = !given.no_header;
+    if (!chosen.header && !format->header_optional)
+        throw usage_error("--no-header is for " + header_optional_names() + ", whose pieces join");
 }
 
 // What each option with a value takes, in words: "--output needs a file name".
@@ -138,6 +182,13 @@ int print(const std::string& text)
     return 1;
 }
 
+// A usage error goes to standard error; its exit code is 2.
+int usage(const std::string& problem)
+{
+    std::cerr << "hoopforge-cli: " << problem << " (see --help)\n";
+    return 2;
+}
+
 } // namespace
 
 parsed parse_options(int argc, const char* const* argv, int current_year, int usable_cores)
@@ -145,6 +196,7 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
     parsed result;
     options& chosen = result.chosen;
     chosen.season = current_year;
+    chosen.jobs = usable_cores;
 
     CLI::App app {"Writes whole draft classes of invented college basketball prospects.", "hoopforge-cli"};
     app.set_version_flag("--version", std::string("hoopforge-cli ") + HOOPFORGE_VERSION);
@@ -156,77 +208,40 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
               CLI::Option* option = app.add_option(name, text, help)->option_text(shown);
               takes[option] = std::move(what);
           };
-    std::string count_text = "1";
-    std::string seed_text;
-    std::string season_text;
-    std::string start_text;
-    std::string jobs_text;
-    bool no_header = false;
-    std::string format_text = "csv";
-    value_option(count_option.name, count_text, count_option.range(),
+    given_texts given;
+    value_option(count_option.name, given.count, count_option.range(),
         "How many prospects to write (" + count_option.bounds() + ")", "N [1]");
-    value_option(seed_option.name, seed_text, seed_option.range(),
+    value_option(seed_option.name, given.seed, seed_option.range(),
         "Unsigned 64-bit seed: the same seed gives the same prospects on every machine and in every later version",
         "S");
-    value_option(start_option.name, start_text, start_option.range(),
+    value_option(start_option.name, given.start, start_option.range(),
         "Number of the first prospect to write, from 0, with --seed only: rows K to K+N-1 of the seed's class",
         "K [0]");
-    value_option("--format", format_text, format_names(", ", " or "), format_summaries(),
+    value_option("--format", given.format, format_names(", ", " or "), format_summaries(),
         format_names("|", "|") + " [" + std::string(format_table[0].name) + "]");
-    app.add_flag("--no-header", no_header, "Leave out the CSV header row, so that pieces of a class join");
+    app.add_flag("--no-header", given.no_header, "Leave out the CSV header row, so that pieces of a class join");
     value_option("--output", chosen.output, "a file name",
         "Write to FILE instead of standard output (-); a file appears complete or not at all", "FILE");
-    value_option(season_option.name, season_text, "a year from " + season_option.bounds(),
+    value_option(season_option.name, given.season, "a year from " + season_option.bounds(),
         "Draft year of the bbgm format, " + season_option.bounds() + " [this year]", "YEAR");
-    value_option(jobs_option.name, jobs_text, jobs_option.range(),
+    value_option(jobs_option.name, given.jobs, jobs_option.range(),
         "Workers making prospects, " + jobs_option.bounds() + "; the output is the same for any number", "N [cores]");
 
-    std::vector<std::string> joined;
-    std::string problem = join_values(app, takes, argc, argv, joined);
     try {
-        if (problem.empty()) {
-            std::reverse(joined.begin(), joined.end()); // the parser takes its arguments last first
-            app.parse(std::move(joined));
-        }
-        std::uint64_t number = 0;
-        if (problem.empty() && (problem = read_whole(count_option, count_text, number)).empty())
-            chosen.count = static_cast<std::int64_t>(number);
-        if (problem.empty() && !seed_text.empty() && (problem = read_whole(seed_option, seed_text, number)).empty())
-            chosen.seed = number;
-        if (problem.empty() && !start_text.empty()
-            && (problem = read_whole(start_option, start_text, number)).empty()) {
-            chosen.start = number;
-            constexpr std::uint64_t prospects = hoopforge::seeded_source::prospects;
-            if (!chosen.seed)
-                problem = "--start needs --seed";
-            else if (chosen.start + static_cast<std::uint64_t>(chosen.count) > prospects)
-                problem = "--start plus --count must be at most " + std::to_string(prospects) + " (2^58)";
-        }
-        chosen.header = !no_header;
-        chosen.jobs = usable_cores;
-        if (problem.empty() && !jobs_text.empty() && (problem = read_whole(jobs_option, jobs_text, number)).empty())
-            chosen.jobs = static_cast<int>(number);
-        if (const auto* found = hoopforge::formats::find_format(format_text))
-            chosen.format = found->id;
-        else if (problem.empty())
-            problem = "--format must be " + format_names(", ", " or ") + ", not '" + format_text + "'";
-        if (problem.empty() && !season_text.empty()
-            && (problem = read_whole(season_option, season_text, number)).empty())
-            chosen.season = static_cast<int>(number);
-        if (problem.empty() && !chosen.header && !hoopforge::formats::info_of(chosen.format).header_optional)
-            problem = "--no-header is for " + header_optional_names() + ", whose pieces join";
+        std::vector<std::string> joined;
+        if (const std::string problem = join_values(app, takes, argc, argv, joined); !problem.empty())
+            throw usage_error(problem);
+        std::reverse(joined.begin(), joined.end()); // the parser takes its arguments last first
+        app.parse(std::move(joined));
+        read_values(given, chosen);
     } catch (const CLI::CallForHelp&) {
         result.exit_code = print(app.help());
-        return result;
     } catch (const CLI::CallForVersion&) {
         result.exit_code = print(app.version() + '\n');
-        return result;
     } catch (const CLI::ParseError& error) {
-        problem = error.what();
-    }
-    if (!problem.empty()) {
-        std::cerr << "hoopforge-cli: " << problem << " (see --help)\n";
-        result.exit_code = 2;
+        result.exit_code = usage(error.what());
+    } catch (const usage_error& error) {
+        result.exit_code = usage(error.what());
     }
     return result;
 }

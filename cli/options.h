@@ -8,7 +8,8 @@
 
 // The class to write and where to.
 struct options : hoopforge::classes::request {
-    std::string output; // empty: standard output
+    std::string output;      // empty: standard output
+    bool jobs_given = false; // --jobs was given, not taken from the cores
 };
 
 // Either the options to run with, or the exit code to stop with at once

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 
@@ -14,11 +15,15 @@ namespace hoopforge::platform {
 // appears complete or not at all: it is written beside its name under a short
 // hidden temporary name, removed on failure or by any signal that would end the
 // tool, and renamed over it at the end, keeping its permission bits and, where
-// the tool may, its owner and group. A dangling link's target is created.
+// the tool may, its owner and group. A dangling link's target is created. An
+// existing file the user may not write is refused, as the shell's `>` refuses it.
+// The temporary is made, renamed and removed by its name within the folder,
+// opened once, so that any name the folder can hold works, however long its path.
 class destination {
 public:
-    // Opens `path`. Throws std::system_error (errno and the name) when it
-    // cannot be opened or the temporary file cannot be made. A closed pipe and the file size limit
+    // Opens `path`. Throws not_writable for a file the user may not write, and
+    // std::system_error (errno and the name) when it cannot be opened or the
+    // temporary file cannot be made. A closed pipe and the file size limit
     // show up as write errors from then on, not as signals.
     explicit destination(const std::string& path);
     ~destination();
@@ -37,11 +42,22 @@ public:
 private:
     int settle(); // finish's work: 0 or the errno of what failed
 
-    std::string path_;
-    std::string temporary_;
+    std::string path_;      // the file to replace or write in place; empty for an inherited descriptor
+    std::string temporary_; // the temporary's name (within folder_ on POSIX)
     std::string name_;
+    std::string name_in_folder_; // POSIX: the file's name within folder_
+    int folder_ = -1;            // POSIX: the file's folder, opened once
     int fd_ = 1;
     std::unique_ptr<fd_sink> sink_;
+};
+
+// An existing file that the user may not write (read-only, or another's).
+class not_writable : public std::runtime_error {
+public:
+    explicit not_writable(const std::string& path)
+        : std::runtime_error(path + " is not writable")
+    {
+    }
 };
 
 } // namespace hoopforge::platform

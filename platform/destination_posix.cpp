@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string_view>
 #include <system_error>
 
@@ -36,14 +37,15 @@ sigset_t stop_signal_set()
     return set;
 }
 
-// The temporary file being written, removed by a stop signal so that an
-// interrupted run leaves nothing behind either.
-char guarded_temporary[4096];
+// The temporary file being written, by its name within its folder, removed by
+// a stop signal so that an interrupted run leaves nothing behind either.
+int guarded_folder = -1;
+char guarded_temporary[32];
 
 extern "C" void remove_temporary_and_stop(int signal)
 {
     if (guarded_temporary[0] != '\0')
-        ::unlink(guarded_temporary);
+        ::unlinkat(guarded_folder, guarded_temporary, 0);
     // SA_RESETHAND has put the default action back: once this handler returns,
     // the signal ends the tool with the status the caller expects.
     ::raise(signal);
@@ -84,11 +86,12 @@ private:
     sigset_t before_;
 };
 
-void guard_temporary(const std::string& path)
+void guard_temporary(int folder, const std::string& name)
 {
-    if (path.size() >= sizeof guarded_temporary)
+    if (name.size() >= sizeof guarded_temporary)
         return;
-    std::memcpy(guarded_temporary, path.c_str(), path.size() + 1);
+    guarded_folder = folder;
+    std::memcpy(guarded_temporary, name.c_str(), name.size() + 1);
     set_stop_action(remove_temporary_and_stop, SA_RESETHAND);
 }
 
@@ -148,10 +151,14 @@ struct target {
     std::string path;
 };
 
+// As many links as Linux follows in one lookup before it gives ELOOP (its
+// MAXSYMLINKS), so that a chain the system would follow is followed here too.
+constexpr int most_links = 40;
+
 target follow_links(const std::string& name)
 {
     std::string path = name;
-    for (int links = 0; links < 40; ++links) {
+    for (int links = 0; links < most_links; ++links) {
         if (const int fd = named_descriptor(path); fd >= 0)
             return {fd, {}};
         std::string link;
@@ -175,15 +182,65 @@ int above_standard_streams(int fd)
     return moved;
 }
 
-int open_in_place(const std::string& path)
+// The folder part of a path and the name within it.
+struct place_in_folder {
+    std::string folder, name;
+};
+
+place_in_folder split(const std::string& path)
 {
-    return above_standard_streams(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    // "folder/" names the folder itself, which is then refused as no file.
+    const std::string name = slash + 1 == path.size() ? "." : path.substr(slash + 1);
+    return {slash == 0 ? "/" : path.substr(0, slash), name};
 }
 
-// Creates the temporary file from a name ending in XXXXXX, which it completes.
-int make_temporary(std::string& name)
+// The folder, opened for naming files within it alone: O_PATH needs no right
+// to read it, which creating a file there does not need either.
+int open_folder(const std::string& folder)
 {
-    return above_standard_streams(::mkostemp(name.data(), O_CLOEXEC));
+#ifdef O_PATH
+    constexpr int how = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int how = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    return above_standard_streams(::open(folder.c_str(), how));
+}
+
+int open_in_place(int folder, const std::string& name)
+{
+    return above_standard_streams(::openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+}
+
+// Whether the user may write the existing file, as the shell's `>` would:
+// opening it to write changes nothing in it.
+bool writable(int folder, const std::string& name)
+{
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno != EACCES && errno != EPERM && errno != EROFS;
+    ::close(fd);
+    return true;
+}
+
+// Creates a private temporary file in the folder under a short hidden name,
+// which it sets; -1 with errno when it cannot.
+int make_temporary(int folder, std::string& name)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device entropy;
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".hoopforge-";
+        for (int i = 0; i < 6; ++i)
+            name += letters[letter(entropy)];
+        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return above_standard_streams(fd);
+    }
+    return -1;
 }
 
 // The replacement keeps the file's permission bits and, where the tool may,
@@ -218,20 +275,28 @@ destination::destination(const std::string& path)
         fd_ = to.descriptor;
     } else {
         path_ = to.path;
+        const place_in_folder at = split(path_);
+        name_in_folder_ = at.name;
+        folder_ = open_folder(at.folder);
+        if (folder_ < 0)
+            throw std::system_error(errno, std::generic_category(), path);
         struct stat status { };
-        const bool exists = ::stat(path_.c_str(), &status) == 0;
+        const bool exists = ::fstatat(folder_, at.name.c_str(), &status, 0) == 0;
         if (exists && !S_ISREG(status.st_mode)) {
-            fd_ = open_in_place(path_);
+            fd_ = open_in_place(folder_, at.name);
             if (fd_ < 0)
                 throw std::system_error(errno, std::generic_category(), path);
         } else {
+            if (exists && !writable(folder_, at.name))
+                throw not_writable(path);
             {
                 const stop_signals_held held;
-                temporary_ = folder_of(path_) + ".hoopforge-XXXXXX";
-                fd_ = make_temporary(temporary_);
-                if (fd_ < 0)
+                fd_ = make_temporary(folder_, temporary_);
+                if (fd_ < 0) {
+                    temporary_.clear();
                     throw std::system_error(errno, std::generic_category(), path);
-                guard_temporary(temporary_);
+                }
+                guard_temporary(folder_, temporary_);
             }
             if (exists)
                 take_over(fd_, status);
@@ -248,15 +313,11 @@ destination::~destination()
     if (!path_.empty() && fd_ >= 0)
         ::close(fd_);
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_, temporary_.c_str(), 0);
         release_temporary();
     }
-}
-
-void destination::finish()
-{
-    if (const int error = settle())
-        throw std::system_error(error, std::generic_category(), name_);
+    if (folder_ >= 0)
+        ::close(folder_);
 }
 
 int destination::settle()
@@ -276,10 +337,10 @@ int destination::settle()
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
-    if (error == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (error == 0 && ::renameat(folder_, temporary_.c_str(), folder_, name_in_folder_.c_str()) != 0)
         error = errno;
     if (error != 0)
-        ::unlink(temporary_.c_str());
+        ::unlinkat(folder_, temporary_.c_str(), 0);
     release_temporary();
     temporary_.clear();
     return error;

@@ -80,6 +80,12 @@ destination::destination(const std::string& path)
         path_ = path;
         const HANDLE existing = ::CreateFileW(utf16(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (existing == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+            // A read-only file is refused; a folder fails as it did.
+            const DWORD attributes = ::GetFileAttributesW(utf16(path_).c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                throw not_writable(path);
+        }
         if (existing != INVALID_HANDLE_VALUE && ::GetFileType(existing) != FILE_TYPE_DISK) {
             // A device (NUL, CON), a pipe or the like is written in place, never replaced.
             fd_ = descriptor(existing, path);
@@ -118,12 +124,6 @@ destination::~destination()
         ::DeleteFileW(utf16(temporary_).c_str());
         release_temporary();
     }
-}
-
-void destination::finish()
-{
-    if (const int error = settle())
-        throw std::system_error(error, std::generic_category(), name_);
 }
 
 int destination::settle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ std::vector<std::string> utf8_arguments(int argc, char* argv[]);
 // Standard output takes the bytes as written: Windows's C library would turn
 // each "\n" into "\r\n" and so double the CSV's CRLF.
 void prepare_standard_output();
+
+// The year of the local calendar at `moment`, in the time zone the user has
+// set (TZ, or the system's), as `date +%Y` gives it.
+int local_year(std::time_t moment);
 
 #ifdef _WIN32
 // Between the tool's UTF-8 and the UTF-16 of Windows's wide-character calls.

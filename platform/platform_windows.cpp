@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #include <fcntl.h>
@@ -52,6 +53,15 @@ std::vector<std::string> utf8_arguments(int argc, char* argv[])
         arguments.push_back(utf8(wide[i]));
     ::LocalFree(wide);
     return arguments;
+}
+
+int local_year(std::time_t moment)
+{
+    ::_tzset();
+    std::tm local {};
+    if (::localtime_s(&local, &moment) != 0)
+        ::gmtime_s(&local, &moment);
+    return local.tm_year + 1900;
 }
 
 void prepare_standard_output()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace hoopforge::platform {
+
+// A thread with a small stack of its own. std::thread takes the process's
+// default (8 MiB on Linux), and under an address-space limit (ulimit -v) the
+// stacks decide how many workers can start; making prospects needs little.
+class worker_thread {
+public:
+    // Starts `work`. Throws std::system_error (EAGAIN and the like) when the
+    // system cannot start another thread.
+    explicit worker_thread(std::function<void()> work);
+    ~worker_thread(); // waits for the work to end
+
+    worker_thread(const worker_thread&) = delete;
+    worker_thread& operator=(const worker_thread&) = delete;
+
+private:
+    struct running;
+    std::unique_ptr<running> running_;
+};
+
+// Lets every thread share one heap. glibc gives each thread an arena of its
+// own, reserving 64 MiB of address space apiece; the workers allocate little
+// once warm, so one heap costs them no time worth measuring.
+void share_one_heap();
+
+} // namespace hoopforge::platform
