@@ -22,8 +22,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 find_program(HOOPFORGE_WINE NAMES wine64 wine)
 if(HOOPFORGE_WINE)
-    # A Wine prefix of the build's own. Without .NET and HTML engines, Wine
-    # never offers to download them.
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
-        WINEDLLOVERRIDES=mscoree,mshtml= ${HOOPFORGE_WINE})
+    # In a Wine prefix of the build's own, in the environment scripts/wine.sh sets.
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine.sh ${CMAKE_BINARY_DIR}/wine
+        ${HOOPFORGE_WINE})
 endif()

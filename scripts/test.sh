@@ -33,10 +33,10 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
     # test program that connects just as it goes ("recvmsg: Connection reset").
     # Its services start here, away from CTest, which would otherwise wait for
     # them to close the output they inherit.
-    export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-    wineserver -p
-    trap 'wineserver -k 2>/dev/null || true' EXIT
-    wine wineboot </dev/null >/dev/null 2>&1
+    wine_env=(scripts/wine.sh "$PWD/build-windows/wine")
+    "${wine_env[@]}" wineserver -p
+    trap '"${wine_env[@]}" wineserver -k 2>/dev/null || true' EXIT
+    "${wine_env[@]}" wine wineboot </dev/null >/dev/null 2>&1
     ctest --test-dir build-windows --output-on-failure -j "$jobs"
 else
     echo "test.sh: no MinGW-w64 or Wine, so no Windows build (scripts/setup.sh --tests installs them)" >&2

@@ -56,6 +56,33 @@ TEST(bbgm_test, a_better_figure_never_gives_a_lower_rating)
     }
 }
 
+TEST(bbgm_test, a_score_is_placed_among_the_knots)
+{
+    // Knots with ties inside and at both ends, as the tables have where many
+    // prospects share a score.
+    const std::vector<double> knots = {1, 1, 2, 3, 3, 3, 5, 7, 7};
+    const struct {
+        double score, place;
+    } cases[] = {
+        {0, 0},       // below the first knot
+        {1, 0.5},     // on the two first: between them
+        {1.5, 1.5},   // halfway from the last 1 to the 2
+        {2, 2},
+        {3, 4},       // in the middle of three
+        {4, 5.5},     // from the last 3 to the 5
+        {5, 6},
+        {6, 6.5},
+        {7, 7.5},     // on the two last: between them
+        {8, 8},       // above the last
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(hoopforge::formats::place_among(knots, c.score), c.place) << "score " << c.score;
+    const std::vector<double> all_equal = {4, 4, 4, 4};
+    EXPECT_DOUBLE_EQ(hoopforge::formats::place_among(all_equal, 4), 1.5);
+    EXPECT_DOUBLE_EQ(hoopforge::formats::place_among(all_equal, 3), 0);
+    EXPECT_DOUBLE_EQ(hoopforge::formats::place_among(all_equal, 5), 3);
+}
+
 TEST(bbgm_test, extreme_figures_stay_inside_0_to_100)
 {
     // Every figure at its least or its most, for the shortest and the tallest.

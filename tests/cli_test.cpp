@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -15,12 +18,16 @@
 
 #include "platform.h"
 #else
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include "fd_sink.h"
 #include "fields.h"
+#include "platform.h"
 #include "writer.h"
 #include "numeric.h"
 #include "random_source.h"
@@ -68,6 +75,22 @@ std::string slurp(const fs::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Compares `text` with a golden file. With HOOPFORGE_UPDATE_GOLDEN set, a file
+// that differs is rewritten and the test fails all the same, naming it: a run
+// in that mode never passes over a difference.
+void expect_golden(const fs::path& golden, const std::string& text)
+{
+    const std::string kept = slurp(golden);
+    if (text == kept)
+        return;
+    if (std::getenv("HOOPFORGE_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << text;
+        ADD_FAILURE() << "rewrote " << golden.string() << ": see the difference with git diff, then run again";
+        return;
+    }
+    EXPECT_EQ(text, kept) << golden.string();
 }
 
 class cli_test : public ::testing::Test {
@@ -213,6 +236,25 @@ protected:
         return text;
     }
 
+    // What runs a command as an ordinary user, for what root is not held to
+    // (permissions, the process limit): nothing when the tests are not run as
+    // root, else setpriv to nobody, for whom the scratch folder is opened.
+    // None where nobody cannot run the tool.
+    std::optional<std::string> as_ordinary_user()
+    {
+#ifdef _WIN32
+        return std::string();
+#else
+        if (::geteuid() != 0)
+            return std::string();
+        const std::string prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (shell(prefix + "{cli} --version").code != 0)
+            return std::nullopt;
+        fs::permissions(scratch_, fs::perms::all);
+        return prefix;
+#endif
+    }
+
     fs::path scratch_;
 };
 
@@ -268,12 +310,7 @@ TEST_F(cli_test, golden_output_for_seed_42)
         const outcome result = run("--count 5 --seed 42 --season 2027 --format " + format);
         ASSERT_EQ(result.code, 0) << result.err;
         EXPECT_EQ(result.err, "");
-        const fs::path golden = fs::path(HOOPFORGE_GOLDEN) / ("seed42." + format);
-        if (std::getenv("HOOPFORGE_UPDATE_GOLDEN")) {
-            std::ofstream(golden, std::ios::binary) << portable(result.out);
-            continue;
-        }
-        EXPECT_EQ(portable(result.out), slurp(golden));
+        expect_golden(fs::path(HOOPFORGE_GOLDEN) / ("seed42." + format), portable(result.out));
     }
 }
 
@@ -300,11 +337,7 @@ TEST_F(cli_test, golden_rows_for_the_rarer_branches)
         ASSERT_EQ(result.code, 0) << result.err;
         text += result.out;
     }
-    const fs::path golden = fs::path(HOOPFORGE_GOLDEN) / "seed42-branches.csv";
-    if (std::getenv("HOOPFORGE_UPDATE_GOLDEN"))
-        std::ofstream(golden, std::ios::binary) << portable(text);
-    else
-        EXPECT_EQ(portable(text), slurp(golden));
+    expect_golden(fs::path(HOOPFORGE_GOLDEN) / "seed42-branches.csv", portable(text));
 }
 
 TEST_F(cli_test, a_seed_repeats_byte_for_byte_and_seeds_differ)
@@ -525,21 +558,6 @@ TEST_F(cli_test, help_or_version_that_cannot_be_written_is_a_failure)
     }
 }
 
-TEST_F(cli_test, a_full_disk_is_a_failure)
-{
-#ifdef _WIN32
-    POSIX_ONLY("/dev/full");
-#endif
-    const outcome result = shell("{cli} --count 5000 >/dev/full");
-    EXPECT_EQ(result.code, 1);
-    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
-
-    // A device given as the output is written in place, never replaced.
-    const outcome device = run("--count 5000 --output /dev/full");
-    EXPECT_EQ(device.code, 1);
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
-}
-
 TEST_F(cli_test, output_file_appears_whole_and_replaces_the_old_one)
 {
     // A name beyond ASCII reaches the file system as it is (on Windows, through the wide calls).
@@ -585,24 +603,101 @@ TEST_F(cli_test, a_replaced_file_keeps_its_permissions_and_owner)
 #ifdef _WIN32
     POSIX_ONLY("permission bits and owners");
 #else
-    const fs::path target = scratch_ / "class.csv";
-    std::ofstream(target) << "earlier\n";
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    const std::optional<std::string> ordinary = as_ordinary_user();
+    const struct {
+        const char* what;
+        mode_t mode;
+        int owner, group;   // the file's, set by root; -1: the test's own
+        bool ordinary_user; // the tool runs as nobody
+        mode_t kept;
+    } cases[] = {
+        // Modes no temporary file has, under the umask too.
+        {"the user's own file", 0640, -1, -1, false, 0640},
+        {"the user's own file, open to others", 0604, -1, -1, false, 0604},
+        {"another's file, replaced by root", 0640, 65534, 65534, false, 0640},
+        // nobody may not give the file root's group: the group's rights were
+        // meant for that group, so they go.
+        {"a file in a group the user is not in", 0664, 65534, 0, true, 0604},
+    };
+    int skipped = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.owner >= 0 || c.ordinary_user) && (!root || !ordinary)) {
+            ++skipped;
+            continue;
+        }
+        const fs::path target = scratch_ / "class.csv";
+        fs::remove(target);
+        std::ofstream(target) << "earlier\n";
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        if (c.owner >= 0) {
+            ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(c.group)), 0);
+        }
+        const std::string user = c.ordinary_user ? *ordinary : "";
+        const outcome result = shell("umask 022; " + user + "{cli} --count 3 --seed 9 --output " + quoted(target));
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+        struct stat status { };
+        ASSERT_EQ(::stat(target.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.kept);
+        if (c.owner >= 0) {
+            EXPECT_EQ(status.st_uid, static_cast<uid_t>(c.owner));
+        }
+        if (c.owner >= 0 && !c.ordinary_user) {
+            EXPECT_EQ(status.st_gid, static_cast<gid_t>(c.group));
+        }
+        if (c.ordinary_user) {
+            EXPECT_NE(status.st_gid, static_cast<gid_t>(c.group));
+        }
     }
-    const outcome result = shell("umask 022; {cli} --count 3 --seed 9 --output " + quoted(target));
-    ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
-    struct stat status { };
-    ASSERT_EQ(::stat(target.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    if (root) {
-        EXPECT_EQ(status.st_uid, 65534u);
-        EXPECT_EQ(status.st_gid, 65534u);
-    }
+    if (skipped > 0)
+        GTEST_SKIP() << skipped << " cases need root and setpriv, to give a file away or run as nobody";
 #endif
+}
+
+// Refused as the shell's `>` refuses it, before anything is written.
+TEST_F(cli_test, a_file_the_user_may_not_write_is_left_untouched)
+{
+    const std::optional<std::string> ordinary = as_ordinary_user();
+    if (!ordinary)
+        GTEST_SKIP() << "nobody cannot run the tool here (setpriv missing, or a folder closed to others)";
+    const fs::path target = scratch_ / "class.csv";
+    const struct {
+        const char* what;
+        bool read_only; // else writable by its owner alone
+        bool anothers;  // owned by root while the tool runs as nobody
+    } cases[] = {
+        {"read-only, the user's own", true, false},
+        {"another's", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        if (c.anothers)
+            continue; // no other user to be
+#else
+        if (c.anothers && ordinary->empty())
+            continue; // needs root to give the file to another
+#endif
+        fs::remove(target);
+        std::ofstream(target) << "earlier\n";
+        fs::permissions(target, c.read_only ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
+                                            : fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+#ifndef _WIN32
+        if (!ordinary->empty() && !c.anothers) {
+            ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+        }
+        const outcome result = shell(*ordinary + "{cli} --count 2 --output " + quoted(target));
+#else
+        const outcome result = run("--count 2 --output \"" + utf8_name(target) + "\"");
+#endif
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "hoopforge-cli: " + utf8_name(target) + " is not writable\n");
+        EXPECT_EQ(slurp(target), "earlier\n");
+        EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"});
+        fs::permissions(target, fs::perms::owner_all);
+    }
 }
 
 TEST_F(cli_test, a_named_descriptor_is_written_in_place)
@@ -651,12 +746,38 @@ TEST_F(cli_test, a_dangling_link_gets_its_target_created)
     EXPECT_EQ(left_behind(), (std::vector<std::string> {"links", "links/class.csv", "made.csv"}));
 }
 
-TEST_F(cli_test, a_name_of_255_bytes_works)
+TEST_F(cli_test, names_as_long_as_the_system_takes_work)
 {
-    const fs::path target = scratch_ / (std::string(251, 'n') + ".csv");
-    const outcome result = run("--count 3 --seed 9 --output " + quoted(target));
-    ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+    // A folder path just short of the system's limit (4,096 bytes with the
+    // final NUL): the temporary is named within the folder, never by a longer path.
+    fs::path long_folder = scratch_;
+    while (long_folder.string().size() + 201 < 4090)
+        long_folder /= std::string(200, 'd');
+    long_folder /= std::string(4090 - long_folder.string().size() - 1, 'e');
+    const struct {
+        const char* what;
+        fs::path target;
+        bool posix_only;
+    } cases[] = {
+        {"a name of 255 bytes", scratch_ / (std::string(251, 'n') + ".csv"), false},
+        {"a folder of 4,090 characters", long_folder / "a", true},
+    };
+    const std::string expected = run("--count 3 --seed 9").out;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        if (c.posix_only)
+            continue; // Windows's paths have limits of their own
+#endif
+        fs::create_directories(c.target.parent_path());
+        if (c.posix_only) {
+            ASSERT_EQ(c.target.string().size(), 4092u);
+        }
+        const outcome result = run("--count 3 --seed 9 --output " + quoted(c.target));
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(slurp(c.target), expected);
+        EXPECT_EQ(left_behind(c.target.parent_path()).size(), 1u); // no temporary left behind
+    }
 }
 
 TEST_F(cli_test, an_interrupted_run_leaves_no_file)
@@ -708,10 +829,11 @@ TEST_F(cli_test, ctrl_c_leaves_no_file)
 }
 #endif
 
+#ifdef _WIN32
 TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
 {
-#ifdef _WIN32
-    // The reader takes the first bytes and goes away, as `| head -1` does.
+    // The reader takes the first bytes and goes away, as `| head -1` does
+    // (elsewhere a case of workers_stop_at_a_write_error_as_one_job_does).
     SECURITY_ATTRIBUTES inherited {sizeof inherited, nullptr, TRUE};
     HANDLE reader = nullptr, writer = nullptr;
     ASSERT_TRUE(::CreatePipe(&reader, &writer, &inherited, 0));
@@ -729,13 +851,8 @@ TEST_F(cli_test, a_closed_pipe_ends_the_tool_quietly)
     EXPECT_EQ(first, "feet,inches,");
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.err, "");
-#else
-    // Without stopping at the closed pipe this would run for minutes.
-    const outcome result = shell("{cli} --count 2000000000 | head -1");
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.rfind("feet,inches,", 0), 0u);
-#endif
 }
+#endif
 
 TEST_F(cli_test, start_gives_the_matching_rows_of_the_whole_class)
 {
@@ -799,23 +916,242 @@ TEST_F(cli_test, workers_stop_at_a_write_error_as_one_job_does)
 {
 #ifdef _WIN32
     POSIX_ONLY("/dev/full, ulimit and a pipeline into head");
-#endif
-    for (const std::string jobs : {"1", "8"}) {
-        SCOPED_TRACE(jobs);
-        const outcome full = shell("{cli} --count 5000 --jobs " + jobs + " >/dev/full");
-        EXPECT_EQ(full.code, 1);
-        EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
-
-        // Without stopping at the closed pipe this would run for minutes.
-        const outcome pipe = shell("{ {cli} --count 2000000000 --jobs " + jobs + "; echo $? >&2; } | head -1");
-        EXPECT_EQ(pipe.err, "1\n");
-        EXPECT_EQ(pipe.out.rfind("feet,inches,", 0), 0u);
-
-        const fs::path target = scratch_ / "class.csv";
-        const outcome limited = shell("ulimit -f 64; trap '' XFSZ; {cli} --count 100000 --jobs " + jobs + " --output \""
-            + target.string() + "\"");
-        EXPECT_EQ(limited.code, 1);
-        EXPECT_NE(limited.err.find("cannot write"), std::string::npos) << limited.err;
-        EXPECT_EQ(left_behind(), std::vector<std::string> {});
+#else
+    const fs::path target = scratch_ / "class.csv";
+    const struct {
+        const char* what;
+        std::string command; // {jobs} stands for the --jobs option
+        int code;
+        std::string message; // in what standard error says
+    } outlets[] = {
+        {"a full disk", "{cli} --count 5000 {jobs} >/dev/full", 1, "No space left on device"},
+        // A device given as the output is written in place, never replaced.
+        {"a full disk named", "{cli} --count 5000 {jobs} --output /dev/full", 1, "No space left on device"},
+        // Without stopping at the closed pipe this would run for minutes;
+        // the status is the tool's, the pipeline's is head's.
+        {"a closed pipe", "{ {cli} --count 2000000000 {jobs}; echo $? >&2; } | head -1", 0, "1\n"},
+        {"the file size limit", "ulimit -f 64; trap '' XFSZ; {cli} --count 100000 {jobs} --output " + quoted(target), 1,
+            "cannot write"},
+    };
+    for (const std::string jobs : {"--jobs 1", "--jobs 8", ""}) {
+        for (const auto& o : outlets) {
+            SCOPED_TRACE(std::string(o.what) + " " + jobs);
+            std::string command = o.command;
+            command.replace(command.find("{jobs}"), 6, jobs);
+            const outcome result = shell(command);
+            EXPECT_EQ(result.code, o.code);
+            if (o.code == 0) {
+                EXPECT_EQ(result.err, o.message); // a closed pipe is no news to anyone
+                EXPECT_EQ(result.out.rfind("feet,inches,", 0), 0u);
+            } else {
+                EXPECT_NE(result.err.find(o.message), std::string::npos) << result.err;
+            }
+            EXPECT_EQ(left_behind(), std::vector<std::string> {});
+        }
     }
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+#endif
+}
+
+// Memory or threads that run short never end the tool half way: it writes the
+// whole class with what it could get, or fails with one line and leaves nothing.
+TEST_F(cli_test, short_memory_or_threads_write_the_whole_class_or_nothing)
+{
+#ifdef _WIN32
+    POSIX_ONLY("ulimit and prlimit");
+#elif defined(HOOPFORGE_SANITIZED)
+    GTEST_SKIP() << "the sanitizers reserve terabytes of address space and start threads of their own";
+#else
+    const std::optional<std::string> ordinary = as_ordinary_user();
+    const std::string whole = run("--seed 1 --count 20000").out;
+    const fs::path target = scratch_ / "class.csv";
+    const struct {
+        std::string limit; // the shell's words before the tool
+        std::string jobs;
+        bool ordinary_user; // root is not held to the process limit
+        bool may_fail;      // out of memory: one line, nothing left
+        std::string warning;
+    } cases[] = {
+        // A worker costs little address space: the default jobs, and the most
+        // workers that ever run, fit in 200,000 KiB.
+        {"ulimit -v 200000;", "", false, false, ""},
+        {"ulimit -v 200000;", "--jobs 32", false, false, ""},
+        // Threads that cannot start: the class is made by those that did, by
+        // the one thread when none did; an explicit --jobs says so.
+        {"prlimit --nproc=8 --", "", true, false, ""},
+        {"prlimit --nproc=8 --", "--jobs 64", true, false, "hoopforge-cli: --jobs 64 could not be met: "},
+        {"prlimit --nproc=1 --", "--jobs 4", true, false,
+            "hoopforge-cli: --jobs 4 could not be met: one thread made the class"},
+        // Memory that runs out, in a worker or the main thread.
+        {"ulimit -v 10000;", "--jobs 1", false, true, ""},
+        {"ulimit -v 10000;", "--jobs 4", false, true, ""},
+        {"ulimit -v 14000;", "--jobs 8", false, true, ""},
+        {"ulimit -v 20000;", "--jobs 8", false, true, ""},
+        {"ulimit -v 40000;", "--jobs 4", false, true, ""},
+    };
+    int skipped = 0, failed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit + " " + c.jobs);
+        if (c.ordinary_user && !ordinary) {
+            ++skipped;
+            continue;
+        }
+        fs::remove(target);
+        const outcome result = shell((c.ordinary_user ? *ordinary : "") + c.limit + " {cli} --seed 1 --count 20000 "
+            + c.jobs + " --output " + quoted(target));
+        if (c.may_fail && result.code != 0) {
+            if (result.code == 127 && result.err.find("error while loading shared libraries") != std::string::npos)
+                continue; // too little for the program to be loaded at all
+            ++failed;
+            EXPECT_EQ(result.code, 1);
+            EXPECT_EQ(result.err, "hoopforge-cli: out of memory\n");
+            EXPECT_EQ(left_behind(), std::vector<std::string> {});
+            continue;
+        }
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_TRUE(slurp(target) == whole) << "not the whole class";
+        EXPECT_EQ(result.err.substr(0, c.warning.size()), c.warning);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), c.warning.empty() ? 0 : 1) << result.err;
+        EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"});
+    }
+    std::printf("%d of the memory limits ran out\n", failed);
+    if (skipped > 0)
+        GTEST_SKIP() << skipped << " cases need an ordinary user, whom root reaches through setpriv";
+#endif
+}
+
+// "This year" is the local date's, as `date +%Y` gives it, not UTC's.
+TEST_F(cli_test, the_default_season_is_this_year_in_the_local_time_zone)
+{
+    const struct {
+        const char* zone; // POSIX zones, which need no time zone files
+        std::time_t moment;
+        int year;
+    } cases[] = {
+        {"UTC0", 1798718400, 2026},   // 2026-12-31 12:00 UTC
+        {"KIR-14", 1798718400, 2027}, // 02:00 on New Year's Day in Kiritimati
+        {"EST5", 1798768800, 2026},   // 2027-01-01 02:00 UTC: 21:00 on New Year's Eve in New York
+        {"EST5", 1798718400, 2026},
+        {"KIR-14", 1798768800, 2027},
+    };
+    const char* before = std::getenv("TZ");
+    const std::string kept = before != nullptr ? before : "";
+    const auto set_zone = [](const char* zone) {
+#ifdef _WIN32
+        ::_putenv_s("TZ", zone);
+#else
+        ::setenv("TZ", zone, 1);
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " at " + std::to_string(c.moment));
+        set_zone(c.zone);
+        EXPECT_EQ(hoopforge::platform::local_year(c.moment), c.year);
+    }
+    set_zone(kept.c_str());
+#ifndef _WIN32
+    if (before == nullptr)
+        ::unsetenv("TZ");
+    // The tool itself, against the date now, in zones far apart.
+    for (const std::string zone : {"KIR-14", "XYZ+12"}) {
+        const outcome date = shell("TZ=" + zone + " date +%Y");
+        const outcome result = shell("TZ=" + zone + " {cli} --format bbgm --count 0");
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(nlohmann::json::parse(result.out).at("startingSeason"), std::stoi(date.out)) << zone;
+    }
+#endif
+}
+
+// JSON holds only UTF-8: a logo folder whose name is not keeps U+FFFD in its
+// place there, said once a run; CSV keeps the bytes.
+TEST_F(cli_test, a_logo_folder_name_that_is_not_utf8)
+{
+#ifdef _WIN32
+    POSIX_ONLY("file names of any bytes");
+#else
+    // The tool finds its logos from where it lies: a copy in a folder named by the byte 0xff.
+    const fs::path program = scratch_ / "\xff" / "bin" / "hoopforge-cli";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(HOOPFORGE_CLI, program);
+    const std::string tool = quoted(program) + " --seed 3 --count 3 --format ";
+    const std::string warning
+        = "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo holds U+FFFD in its place\n";
+    const struct {
+        std::string format;
+        bool warned;
+    } cases[] = {{"csv", false}, {"jsonl", true}, {"json", true}, {"bbgm", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const outcome result = shell(tool + c.format);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, c.warned ? warning : "");
+        if (c.format == "csv") {
+            EXPECT_NE(result.out.find(scratch_.string() + "/\xff/share/hoopforge/schools/"), std::string::npos);
+        }
+        if (c.format == "jsonl") {
+            EXPECT_EQ(nlohmann::json::parse(split_lines(result.out, "\n").at(0)).at("logo").get<std::string>().rfind(
+                          scratch_.string() + "/\xef\xbf\xbd/share/hoopforge/schools/", 0),
+                0u);
+        }
+    }
+#endif
+}
+
+#ifndef _WIN32
+extern "C" void interrupt_nothing(int) { }
+#endif
+
+// fd_sink hands on every byte through short writes and interrupted ones: a
+// pipe whose reader takes small pieces, and signals while a write waits.
+TEST_F(cli_test, fd_sink_writes_through_short_and_interrupted_writes)
+{
+#ifdef _WIN32
+    POSIX_ONLY("signals and pipes");
+#else
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+#ifdef F_SETPIPE_SZ
+    ::fcntl(ends[1], F_SETPIPE_SZ, 4096); // full after a page, so that writes wait
+#endif
+    struct sigaction interrupt { }, before { };
+    interrupt.sa_handler = interrupt_nothing; // no SA_RESTART: a waiting write returns early
+    sigemptyset(&interrupt.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &interrupt, &before), 0);
+
+    std::string sent;
+    for (int i = 0; sent.size() < (2u << 20); ++i)
+        sent += std::to_string(i * 7919) + (i % 13 == 0 ? "\n" : ",");
+    std::string received;
+    std::thread reader([&] {
+        char piece[100];
+        for (ssize_t got; (got = ::read(ends[0], piece, sizeof piece)) != 0;)
+            if (got > 0)
+                received.append(piece, static_cast<std::size_t>(got));
+    });
+    const pthread_t writer = ::pthread_self();
+    std::atomic<bool> writing {true};
+    std::thread interrupter([&] {
+        while (writing) {
+            ::pthread_kill(writer, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    int error = 0;
+    {
+        hoopforge::platform::fd_sink sink(ends[1]);
+        for (std::size_t at = 0; at < sent.size(); at += 10000)
+            sink.sputn(sent.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(10000, sent.size() - at)));
+        sink.pubsync();
+        error = sink.error();
+    }
+    writing = false;
+    interrupter.join();
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    ::sigaction(SIGUSR1, &before, nullptr);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+#endif
 }

@@ -10,22 +10,6 @@ namespace hoopforge::formats {
 
 namespace {
 
-// Where `score` stands among the knots (0 at the first, knots.size() - 1 at the
-// last); a score on several equal knots stands in the middle of them.
-template <typename table> double place(const table& knots, double score)
-{
-    const auto lo = std::lower_bound(knots.begin(), knots.end(), score);
-    const auto hi = std::upper_bound(knots.begin(), knots.end(), score);
-    if (lo == knots.begin() && hi == knots.begin())
-        return 0;
-    if (lo == knots.end())
-        return static_cast<double>(knots.size() - 1);
-    if (lo != hi)
-        return (static_cast<double>(lo - knots.begin()) + static_cast<double>(hi - knots.begin()) - 1) / 2;
-    const auto below = lo - 1;
-    return static_cast<double>(below - knots.begin()) + (score - *below) / (*lo - *below);
-}
-
 int whole_rating(double x)
 {
     return static_cast<int>(std::clamp(std::floor(x + 0.5), 0.0, 100.0));
@@ -39,6 +23,20 @@ int game_rating(const bbgm_game::quantiles& game, double at)
 
 } // namespace
 
+double place_among(std::span<const double> knots, double score)
+{
+    const auto lo = std::lower_bound(knots.begin(), knots.end(), score);
+    const auto hi = std::upper_bound(knots.begin(), knots.end(), score);
+    if (lo == knots.begin() && hi == knots.begin())
+        return 0;
+    if (lo == knots.end())
+        return static_cast<double>(knots.size() - 1);
+    if (lo != hi)
+        return (static_cast<double>(lo - knots.begin()) + static_cast<double>(hi - knots.begin()) - 1) / 2;
+    const auto below = lo - 1;
+    return static_cast<double>(below - knots.begin()) + (score - *below) / (*lo - *below);
+}
+
 bbgm_ratings rate(const rating_figures& f)
 {
     const int band = height_band(f.height);
@@ -46,7 +44,7 @@ bbgm_ratings rate(const rating_figures& f)
     bbgm_ratings r {};
     for (std::size_t k = 0; k < rating::count; ++k)
         if (k != rating::hgt)
-            r[k] = game_rating(bbgm_game::band_ratings[band][k], place(bbgm_scores::band_knots[band][k], scores[k]));
+            r[k] = game_rating(bbgm_game::band_ratings[band][k], place_among(bbgm_scores::band_knots[band][k], scores[k]));
     // The usual reach for a height never rises faster than the curve, so a
     // taller prospect with the same figures never rates lower.
     const double usual

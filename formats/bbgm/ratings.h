@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "record.h"
@@ -74,6 +75,11 @@ double reach(const rating_figures& f);
 inline constexpr double reach_weight = 1.7;
 using stage::shortest_inches; // the heights the generation gives, which the usual reach is measured over
 using stage::tallest_inches;
+
+// Where `score` stands among the ascending `knots`: 0 at the first knot or
+// below it, knots.size() - 1 at the last or above it, in proportion between
+// two; a score on several equal knots stands in the middle of them.
+double place_among(std::span<const double> knots, double score);
 
 // The ratings the game would give a prospect with these figures: each score
 // placed among our prospects of its band and given the game's rating at that

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a command in the Wine environment of the Windows build's tests:
+#   scripts/wine.sh PREFIX COMMAND [ARGUMENTS...]   (COMMAND: wine, wineserver, wineboot, ...)
+# The one home of that environment: the toolchain file runs each test program
+# through it, and scripts/test.sh starts the Wine server with it.
+set -euo pipefail
+export WINEPREFIX=$1
+shift
+# No debug messages; without .NET and HTML engines Wine never offers to download them.
+export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# Wine maps Unix file names through the locale's character set: in a UTF-8
+# locale every Windows name (class-été.csv) has a Unix one. A fresh system may
+# set no locale at all; C.UTF-8 is built into the C library.
+export LC_ALL=C.UTF-8
+exec "$@"
