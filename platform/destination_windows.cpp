@@ -80,11 +80,14 @@ destination::destination(const std::string& path)
         path_ = path;
         const HANDLE existing = ::CreateFileW(utf16(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (existing == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
-            // A read-only file is refused; a folder fails as it did.
-            const DWORD attributes = ::GetFileAttributesW(utf16(path_).c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                throw not_writable(path);
+        // A read-only file, or one the user may not write, is refused; a folder fails as it did.
+        const DWORD error = existing == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+        const DWORD attributes = ::GetFileAttributesW(utf16(path_).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+            && ((attributes & FILE_ATTRIBUTE_READONLY) != 0 || error == ERROR_ACCESS_DENIED)) {
+            if (existing != INVALID_HANDLE_VALUE)
+                ::CloseHandle(existing);
+            throw not_writable(path);
         }
         if (existing != INVALID_HANDLE_VALUE && ::GetFileType(existing) != FILE_TYPE_DISK) {
             // A device (NUL, CON), a pipe or the like is written in place, never replaced.

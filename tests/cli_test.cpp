@@ -681,7 +681,7 @@ TEST_F(cli_test, a_file_the_user_may_not_write_is_left_untouched)
             continue; // needs root to give the file to another
 #endif
         fs::remove(target);
-        std::ofstream(target) << "earlier\n";
+        std::ofstream(target, std::ios::binary) << "earlier\n";
         fs::permissions(target, c.read_only ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
                                             : fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 #ifndef _WIN32
