@@ -4,6 +4,22 @@
 
 namespace hoopforge::platform {
 
+destination::destination(const std::string& path)
+    : name_(path.empty() || path == "-" ? "standard output" : path)
+{
+    try {
+        open(path);
+    } catch (...) {
+        release(); // no temporary left by a constructor that fails half way (out of memory)
+        throw;
+    }
+}
+
+destination::~destination()
+{
+    release();
+}
+
 void destination::finish()
 {
     if (const int error = settle())

@@ -40,7 +40,9 @@ public:
     const std::string& name() const { return name_; }
 
 private:
-    int settle(); // finish's work: 0 or the errno of what failed
+    void open(const std::string& path); // the constructor's work, by system
+    void release();                     // closes what is open, removes the temporary file
+    int settle();                       // finish's work: 0 or the errno of what failed
 
     std::string path_;      // the file to replace or write in place; empty for an inherited descriptor
     std::string temporary_; // the temporary's name (within folder_ on POSIX)

@@ -265,8 +265,7 @@ void as_new_file(int fd)
 
 } // namespace
 
-destination::destination(const std::string& path)
-    : name_(path.empty() || path == "-" ? "standard output" : path)
+void destination::open(const std::string& path)
 {
     ignore_write_signals();
     const target to = path.empty() ? target {1, {}} : follow_links(path);
@@ -275,6 +274,7 @@ destination::destination(const std::string& path)
         fd_ = to.descriptor;
     } else {
         path_ = to.path;
+        fd_ = -1; // none of ours open yet
         const place_in_folder at = split(path_);
         name_in_folder_ = at.name;
         folder_ = open_folder(at.folder);
@@ -307,7 +307,7 @@ destination::destination(const std::string& path)
     sink_ = std::make_unique<fd_sink>(fd_);
 }
 
-destination::~destination()
+void destination::release()
 {
     sink_.reset();
     if (!path_.empty() && fd_ >= 0)

@@ -73,8 +73,7 @@ std::string folder_of(const std::string& path)
 
 } // namespace
 
-destination::destination(const std::string& path)
-    : name_(path.empty() || path == "-" ? "standard output" : path)
+void destination::open(const std::string& path)
 {
     if (!path.empty() && path != "-") {
         path_ = path;
@@ -118,7 +117,7 @@ destination::destination(const std::string& path)
     sink_ = std::make_unique<fd_sink>(fd_);
 }
 
-destination::~destination()
+void destination::release()
 {
     sink_.reset();
     if (fd_ > 2)
