@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -252,6 +253,7 @@ workers_run write_rows(
     // written with as many as the system lets start (ulimit -u, -v), even none.
     std::vector<std::unique_ptr<platform::worker_thread>> workers;
     try {
+        workers.reserve(static_cast<std::size_t>(run.wanted)); // so that a started worker is always kept
         for (; run.started < run.wanted; ++run.started)
             workers.push_back(std::make_unique<platform::worker_thread>([&queue] { queue.work(); }));
     } catch (const std::exception& error) {
