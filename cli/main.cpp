@@ -38,8 +38,8 @@ void warn_of_replaced_logo_folder(const options& chosen, const hoopforge::logo_f
     using hoopforge::formats::format;
     if ((chosen.format == format::json || chosen.format == format::jsonl) && chosen.count > 0
         && !is_utf8(logos.folder()))
-        std::cerr << "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo holds U+FFFD in its "
-                     "place\n";
+        std::cerr << "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo has U+FFFD in place of "
+                     "its stray bytes\n";
 }
 
 // Writes the whole document; throws std::system_error when it cannot.

@@ -64,16 +64,16 @@ TEST(bbgm_test, a_score_is_placed_among_the_knots)
     const struct {
         double score, place;
     } cases[] = {
-        {0, 0},       // below the first knot
-        {1, 0.5},     // on the two first: between them
-        {1.5, 1.5},   // halfway from the last 1 to the 2
-        {2, 2},
-        {3, 4},       // in the middle of three
-        {4, 5.5},     // from the last 3 to the 5
-        {5, 6},
-        {6, 6.5},
-        {7, 7.5},     // on the two last: between them
-        {8, 8},       // above the last
+        {0, 0},     // below the first knot
+        {1, 0.5},   // on the two first: between them
+        {1.5, 1.5}, // halfway from the last 1 to the 2
+        {2, 2},     // on a knot of its own
+        {3, 4},     // in the middle of three
+        {4, 5.5},   // from the last 3 to the 5
+        {5, 6},     // on a knot of its own
+        {6, 6.5},   // halfway to the 7s, from the 5
+        {7, 7.5},   // on the two last: between them
+        {8, 8},     // above the last
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(hoopforge::formats::place_among(knots, c.score), c.place) << "score " << c.score;

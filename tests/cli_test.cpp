@@ -682,8 +682,9 @@ TEST_F(cli_test, a_file_the_user_may_not_write_is_left_untouched)
 #endif
         fs::remove(target);
         std::ofstream(target, std::ios::binary) << "earlier\n";
-        fs::permissions(target, c.read_only ? fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read
-                                            : fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        using fs::perms;
+        fs::permissions(
+            target, perms::owner_read | perms::others_read | (c.read_only ? perms::group_read : perms::owner_write));
 #ifndef _WIN32
         if (!ordinary->empty() && !c.anothers) {
             ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
@@ -1075,7 +1076,8 @@ TEST_F(cli_test, a_logo_folder_name_that_is_not_utf8)
     fs::copy_file(HOOPFORGE_CLI, program);
     const std::string tool = quoted(program) + " --seed 3 --count 3 --format ";
     const std::string warning
-        = "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo holds U+FFFD in its place\n";
+        = "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo has U+FFFD in place of its stray "
+          "bytes\n";
     const struct {
         std::string format;
         bool warned;
@@ -1089,9 +1091,8 @@ TEST_F(cli_test, a_logo_folder_name_that_is_not_utf8)
             EXPECT_NE(result.out.find(scratch_.string() + "/\xff/share/hoopforge/schools/"), std::string::npos);
         }
         if (c.format == "jsonl") {
-            EXPECT_EQ(nlohmann::json::parse(split_lines(result.out, "\n").at(0)).at("logo").get<std::string>().rfind(
-                          scratch_.string() + "/\xef\xbf\xbd/share/hoopforge/schools/", 0),
-                0u);
+            const std::string logo = nlohmann::json::parse(split_lines(result.out, "\n").at(0)).at("logo");
+            EXPECT_EQ(logo.rfind(scratch_.string() + "/\xef\xbf\xbd/share/hoopforge/schools/", 0), 0u) << logo;
         }
     }
 #endif
@@ -1113,7 +1114,8 @@ TEST_F(cli_test, fd_sink_writes_through_short_and_interrupted_writes)
 #ifdef F_SETPIPE_SZ
     ::fcntl(ends[1], F_SETPIPE_SZ, 4096); // full after a page, so that writes wait
 #endif
-    struct sigaction interrupt { }, before { };
+    struct sigaction before { };
+    struct sigaction interrupt { };
     interrupt.sa_handler = interrupt_nothing; // no SA_RESTART: a waiting write returns early
     sigemptyset(&interrupt.sa_mask);
     ASSERT_EQ(::sigaction(SIGUSR1, &interrupt, &before), 0);

@@ -44,7 +44,8 @@ bbgm_ratings rate(const rating_figures& f)
     bbgm_ratings r {};
     for (std::size_t k = 0; k < rating::count; ++k)
         if (k != rating::hgt)
-            r[k] = game_rating(bbgm_game::band_ratings[band][k], place_among(bbgm_scores::band_knots[band][k], scores[k]));
+            r[k] = game_rating(
+                bbgm_game::band_ratings[band][k], place_among(bbgm_scores::band_knots[band][k], scores[k]));
     // The usual reach for a height never rises faster than the curve, so a
     // taller prospect with the same figures never rates lower.
     const double usual
