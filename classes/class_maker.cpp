@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fields.h"
 #include "logo_folder.h"
 #include "random_source.h"
 #include "record.h"
@@ -59,6 +60,18 @@ constexpr std::int64_t chunk_size = 256;
 // Without workers, rows are handed to the stream in runs of about this many bytes.
 constexpr std::size_t flush_size = 1 << 16;
 
+// Every thread shares one heap (platform::share_one_heap), so the small text
+// buffers of two workers' prospects could share a cache line, which each
+// row's writes would then pull from core to core (about a tenth more
+// processor time at 4 jobs). Room for more than two lines in each text keeps
+// every worker's buffers to itself.
+void keep_texts_apart(prospect& p)
+{
+    for (const field& f : fields)
+        if (f.type != field::kind::whole)
+            (p.*f.string).reserve(192);
+}
+
 // The first row of the run opens the document's rows.
 formats::place place_of(std::int64_t row)
 {
@@ -91,6 +104,7 @@ public:
             prospect_maker maker(chosen_.seed, logos_);
             const auto writer = formats::make_writer(chosen_.format, chosen_.season);
             prospect p;
+            keep_texts_apart(p);
             std::string rows;
             for (std::int64_t chunk; take(chunk, rows);) {
                 rows.clear();
