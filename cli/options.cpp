@@ -96,8 +96,8 @@ struct given_texts {
     bool no_header = false;
 };
 
-// Reads the values into `chosen`, checking them in the order of the help;
-// throws usage_error at the first that is wrong.
+// Reads the values into `chosen`, always in this order, so that of several
+// wrong values the same one is told of: throws usage_error at the first.
 void read_values(const given_texts& given, options& chosen)
 {
     chosen.count = static_cast<std::int64_t>(read_whole(count_option, given.count));
