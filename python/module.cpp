@@ -1,0 +1,461 @@
+// The C++ half of the Python package `hoopforge`: prospects and whole classes
+// made by the library, as Python dicts and NumPy columns, and the tool's files.
+// Arguments arrive checked by the package's Python half, which has the words
+// for what is wrong with them.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "class_maker.h"
+#include "cores.h"
+#include "destination.h"
+#include "fields.h"
+#include "format_table.h"
+#include "logo_folder.h"
+#include "numeric.h"
+#include "random_source.h"
+#include "record.h"
+#include "writer.h"
+
+namespace py = pybind11;
+
+namespace {
+
+using hoopforge::field;
+using hoopforge::prospect;
+
+// A per-game figure as the double whose shortest text is the one shown.
+double figure_value(const std::string& text)
+{
+    return hoopforge::parse_double(text);
+}
+
+py::object value_of(const field& f, const prospect& p)
+{
+    if (f.type == field::kind::whole)
+        return py::int_(p.*f.number);
+    if (f.figure())
+        return py::float_(figure_value(p.*f.string));
+    return py::str(p.*f.string);
+}
+
+py::dict prospect_dict(std::uint64_t seed, std::uint64_t number, const std::string& logos)
+{
+    const prospect p = hoopforge::newprospect(seed, number, hoopforge::logo_folder(logos));
+    py::dict row;
+    for (const field& f : hoopforge::fields)
+        row[py::str(std::string(f.name))] = value_of(f, p);
+    return row;
+}
+
+// Prospects by number: in a seeded class each from its own place in the
+// seed's stream; without a seed one after another from a clock-seeded source.
+class prospect_maker {
+public:
+    prospect_maker(std::optional<std::uint64_t> seed, const hoopforge::logo_folder& logos)
+        : logos_(logos)
+    {
+        if (seed)
+            seeded_.emplace(*seed);
+        else
+            clocked_.emplace(hoopforge::pcg_source::cycle_reading);
+    }
+
+    void make(std::uint64_t number, prospect& p)
+    {
+        if (seeded_)
+            hoopforge::newprospect(*seeded_, number, logos_, p);
+        else
+            hoopforge::newprospect(*clocked_, logos_, p);
+    }
+
+private:
+    const hoopforge::logo_folder& logos_;
+    std::optional<hoopforge::seeded_source> seeded_;
+    std::optional<hoopforge::pcg_source> clocked_;
+};
+
+// The distinct texts of one text field. A class has few (names, colleges and
+// logos come from tables), so each row keeps a number into this table and
+// Python gets one string object a text, shared by every row that has it.
+class text_table {
+public:
+    std::uint32_t code_of(const std::string& text)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto [place, added] = codes_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+        if (added)
+            texts_.push_back(text);
+        return place->second;
+    }
+
+    const std::vector<std::string>& texts() const { return texts_; }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::uint32_t> codes_;
+    std::vector<std::string> texts_;
+};
+
+// A class as columns: one block a kind (rows of the block are the fields of
+// that kind, each a contiguous column), filled in place by the workers, each
+// its own rows. Texts are numbers into their tables until the end.
+struct class_columns {
+    std::int64_t count;
+    std::vector<const field*> wholes, figures, texts;
+    py::array_t<std::int16_t> whole_block;
+    py::array_t<double> figure_block;
+    std::vector<std::vector<std::uint32_t>> text_codes; // a column of numbers a text field
+    std::vector<text_table> tables;
+
+    explicit class_columns(std::int64_t rows)
+        : count(rows)
+    {
+        for (const field& f : hoopforge::fields)
+            (f.type == field::kind::whole ? wholes : f.figure() ? figures : texts).push_back(&f);
+        const auto n = static_cast<py::ssize_t>(count);
+        whole_block = py::array_t<std::int16_t>({static_cast<py::ssize_t>(wholes.size()), n});
+        figure_block = py::array_t<double>({static_cast<py::ssize_t>(figures.size()), n});
+        text_codes.assign(texts.size(), std::vector<std::uint32_t>(static_cast<std::size_t>(count)));
+        tables = std::vector<text_table>(texts.size());
+    }
+};
+
+// What one worker writes into the columns: raw pointers, taken with the GIL
+// held, so that the workers touch no Python object.
+class column_filler {
+public:
+    explicit column_filler(class_columns& columns)
+        : columns_(columns)
+        , wholes_(columns.whole_block.mutable_data())
+        , figures_(columns.figure_block.mutable_data())
+        , seen_(columns.texts.size())
+    {
+    }
+
+    void fill(std::int64_t row, const prospect& p)
+    {
+        const auto n = static_cast<std::size_t>(columns_.count), i = static_cast<std::size_t>(row);
+        // Column k of a block starts at k * n.
+        for (std::size_t k = 0; k < columns_.wholes.size(); ++k)
+            wholes_[k * n + i] = p.*columns_.wholes[k]->number;
+        for (std::size_t k = 0; k < columns_.figures.size(); ++k)
+            figures_[k * n + i] = figure_value(p.*columns_.figures[k]->string);
+        for (std::size_t k = 0; k < columns_.texts.size(); ++k)
+            columns_.text_codes[k][i] = code_of(k, p.*columns_.texts[k]->string);
+    }
+
+private:
+    // The worker's own memory of codes, so that the shared table's lock is
+    // taken once a text a worker, not once a row.
+    std::uint32_t code_of(std::size_t k, const std::string& text)
+    {
+        auto& seen = seen_[k];
+        if (const auto found = seen.find(text); found != seen.end())
+            return found->second;
+        const std::uint32_t code = columns_.tables[k].code_of(text);
+        seen.emplace(text, code);
+        return code;
+    }
+
+    class_columns& columns_;
+    std::int16_t* wholes_;
+    double* figures_;
+    std::vector<std::unordered_map<std::string, std::uint32_t>> seen_;
+};
+
+// Rows a chunk: a few milliseconds of one worker, so Ctrl-C is answered at
+// once and handing chunks out costs nothing to speak of.
+constexpr std::int64_t chunk_rows = 4096;
+
+// Makes rows start ... start + count - 1 into `columns` on `jobs` workers, the
+// calling thread among them. Called with the GIL released; between its chunks
+// the calling thread takes the GIL back for a moment to let Python see its
+// signals. Returns false when a signal's handler raised (KeyboardInterrupt),
+// with the workers stopped and the exception set.
+bool make_class(class_columns& columns, std::optional<std::uint64_t> seed, std::uint64_t start, int jobs,
+    const hoopforge::logo_folder& logos)
+{
+    const std::int64_t chunks = (columns.count + chunk_rows - 1) / chunk_rows;
+    std::atomic<std::int64_t> next {0};
+    std::atomic<bool> stop {false};
+    std::mutex failure_mutex;
+    std::exception_ptr failure;
+    bool interrupted = false;
+
+    const auto work = [&](bool caller) {
+        try {
+            prospect_maker maker(seed, logos);
+            column_filler filler(columns);
+            prospect p;
+            for (std::int64_t chunk; !stop && (chunk = next++) < chunks;) {
+                const std::int64_t first = chunk * chunk_rows, end = std::min(first + chunk_rows, columns.count);
+                for (std::int64_t i = first; i < end; ++i) {
+                    maker.make(start + static_cast<std::uint64_t>(i), p);
+                    filler.fill(i, p);
+                }
+                if (caller) {
+                    const py::gil_scoped_acquire held;
+                    if (PyErr_CheckSignals() != 0) {
+                        interrupted = true;
+                        stop = true;
+                    }
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(failure_mutex);
+            if (!failure)
+                failure = std::current_exception();
+            stop = true;
+        }
+    };
+
+    std::vector<std::thread> workers;
+    const auto helpers = std::min<std::int64_t>(jobs, chunks) - 1;
+    try {
+        for (std::int64_t w = 0; w < helpers; ++w)
+            workers.emplace_back(work, false);
+    } catch (...) {
+        stop = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        throw;
+    }
+    work(true);
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return !interrupted;
+}
+
+// The text columns as object arrays of shared strings, in a block like the others.
+py::array text_block(class_columns& columns)
+{
+    const auto n = static_cast<std::size_t>(columns.count);
+    py::array block(py::dtype("O"), {static_cast<py::ssize_t>(columns.texts.size()), static_cast<py::ssize_t>(n)});
+    auto** cells = static_cast<PyObject**>(block.mutable_data());
+    for (std::size_t k = 0; k < columns.texts.size(); ++k) {
+        std::vector<py::str> texts;
+        for (const std::string& text : columns.tables[k].texts())
+            texts.emplace_back(text);
+        const std::vector<std::uint32_t>& codes = columns.text_codes[k];
+        for (std::size_t i = 0; i < n; ++i) {
+            PyObject* text = texts[codes[i]].ptr();
+            Py_INCREF(text);
+            Py_XSETREF(cells[k * n + i], text);
+        }
+        std::vector<std::uint32_t>().swap(columns.text_codes[k]); // each column's numbers go once it is done
+    }
+    return block;
+}
+
+// The class's blocks and, for each field in the table's order, its kind's
+// block and its row in it: (blocks, [(name, block, row), ...]).
+py::tuple draft_class(std::int64_t count, std::optional<std::uint64_t> seed, std::uint64_t start, int jobs,
+    const std::string& logos)
+{
+    class_columns columns(count);
+    const hoopforge::logo_folder folder(logos);
+    bool finished = false;
+    {
+        const py::gil_scoped_release released;
+        finished = make_class(columns, seed, start, jobs, folder);
+    }
+    if (!finished)
+        throw py::error_already_set();
+    py::list blocks;
+    blocks.append(columns.whole_block);
+    blocks.append(columns.figure_block);
+    blocks.append(text_block(columns));
+    py::list layout;
+    std::size_t whole = 0, figure = 0, text = 0;
+    for (const field& f : hoopforge::fields) {
+        const std::size_t block = f.type == field::kind::whole ? 0 : f.figure() ? 1 : 2;
+        const std::size_t row = block == 0 ? whole++ : block == 1 ? figure++ : text++;
+        layout.append(py::make_tuple(std::string(f.name), block, row));
+    }
+    return py::make_tuple(blocks, layout);
+}
+
+// Passes what is written on to the destination's buffer and, every so many
+// bytes, lets Python see its signals: after Ctrl-C it refuses the rest, the
+// stream fails, and the tool's workers stop.
+class interruptible_buffer final : public std::streambuf {
+public:
+    explicit interruptible_buffer(std::streambuf* to)
+        : to_(to)
+    {
+    }
+
+    bool interrupted() const { return interrupted_; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char one = traits_type::to_char_type(c);
+        return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        if (interrupted_)
+            return 0;
+        since_check_ += n;
+        if (since_check_ >= check_every) {
+            since_check_ = 0;
+            const py::gil_scoped_acquire held;
+            if (PyErr_CheckSignals() != 0) {
+                interrupted_ = true;
+                return 0;
+            }
+        }
+        return to_->sputn(s, n);
+    }
+    int sync() override { return to_->pubsync(); }
+
+private:
+    static constexpr std::streamsize check_every = 1 << 20;
+    std::streambuf* to_;
+    std::streamsize since_check_ = 0;
+    bool interrupted_ = false;
+};
+
+// The actions of the signals that end a program. The destination guards its
+// temporary file by taking them over, which in Python would turn Ctrl-C into
+// the end of the interpreter; it keeps only those that Python left at their
+// default, which end the interpreter anyway.
+class python_signal_actions {
+public:
+    python_signal_actions()
+    {
+        for (int signal = 1; signal < NSIG; ++signal)
+            saved_[signal].valid = ::sigaction(signal, nullptr, &saved_[signal].action) == 0;
+    }
+
+    // Python's own handlers back in place; `guarded_defaults`: the defaults
+    // stay as the destination set them.
+    void restore(bool guarded_defaults) const
+    {
+        for (int signal = 1; signal < NSIG; ++signal) {
+            const entry& e = saved_[signal];
+            if (!e.valid || signal == SIGKILL || signal == SIGSTOP)
+                continue;
+            if (guarded_defaults && e.action.sa_handler == SIG_DFL && !(e.action.sa_flags & SA_SIGINFO))
+                continue;
+            ::sigaction(signal, &e.action, nullptr);
+        }
+    }
+
+private:
+    struct entry {
+        struct sigaction action { };
+        bool valid = false;
+    };
+    entry saved_[NSIG];
+};
+
+// The tool's file: the same bytes, whole or not at all.
+void write_class(const std::string& path, std::int64_t count, std::optional<std::uint64_t> seed, std::uint64_t start,
+    const std::string& format_name, int season, bool header, int jobs, const std::string& logos)
+{
+    namespace formats = hoopforge::formats;
+    const formats::format_info* format = formats::find_format(format_name);
+    if (format == nullptr)
+        throw py::value_error("no format named " + format_name);
+    hoopforge::classes::request r;
+    r.count = count;
+    r.seed = seed;
+    r.start = start;
+    r.jobs = jobs;
+    r.format = format->id;
+    r.season = season;
+    r.header = header;
+    const hoopforge::logo_folder folder(logos);
+
+    std::optional<std::system_error> failure;
+    bool interrupted = false;
+    {
+        const py::gil_scoped_release released;
+        const python_signal_actions python;
+        try {
+            std::optional<hoopforge::platform::destination> to;
+            try {
+                to.emplace(path);
+                python.restore(true);
+            } catch (...) {
+                python.restore(false);
+                throw;
+            }
+            interruptible_buffer buffer(to->buffer());
+            std::ostream out(&buffer);
+            const auto writer = formats::make_writer(format->id, season);
+            std::string text;
+            if (header)
+                writer->begin(text);
+            out << text;
+            hoopforge::classes::write_rows(r, folder, *writer, out);
+            interrupted = buffer.interrupted();
+            if (!interrupted) {
+                text.clear();
+                writer->end(text, count == 0);
+                out << text << std::flush;
+                to->finish();
+            }
+            to.reset();
+        } catch (const std::system_error& error) {
+            failure = error;
+        }
+        python.restore(false);
+    }
+    if (interrupted)
+        throw py::error_already_set();
+    if (failure) {
+        errno = failure->code().value();
+        PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+        throw py::error_already_set();
+    }
+}
+
+} // namespace
+
+PYBIND11_MODULE(_hoopforge, module)
+{
+    module.doc() = "The library behind the package hoopforge; use the package.";
+    py::list names;
+    for (const field& f : hoopforge::fields)
+        names.append(std::string(f.name));
+    module.attr("field_names") = names;
+    py::list format_names, header_optional;
+    for (const auto& format : hoopforge::formats::format_table) {
+        format_names.append(std::string(format.name));
+        if (format.header_optional)
+            header_optional.append(std::string(format.name));
+    }
+    module.attr("format_names") = format_names;
+    module.attr("header_optional") = header_optional;
+    module.attr("prospects") = py::int_(hoopforge::seeded_source::prospects);
+    module.attr("logos_from_package") = HOOPFORGE_LOGOS_FROM_PACKAGE;
+    module.def("usable_cores", &hoopforge::platform::usable_cores);
+    module.def("prospect", &prospect_dict);
+    module.def("draft_class", &draft_class);
+    module.def("write", &write_class);
+}
