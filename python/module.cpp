@@ -8,6 +8,7 @@
 #include <pybind11/stl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -181,6 +182,43 @@ private:
     std::vector<std::unordered_map<std::string, std::uint32_t>> seen_;
 };
 
+// Lets Python run its signal handlers now and then, from the thread that
+// called, with the GIL taken back for a moment. Only Python's main thread runs
+// them, so elsewhere there is nothing to check; and taking the GIL may wait for
+// a busy Python thread to let it go, so it is taken at most every 50 ms.
+class signal_check {
+public:
+    // Made with the GIL held.
+    signal_check()
+        : main_(is_main_thread())
+        , last_(std::chrono::steady_clock::now())
+    {
+    }
+
+    // True when a handler raised (KeyboardInterrupt), which is then set.
+    bool raised()
+    {
+        if (!main_)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(50))
+            return false;
+        last_ = now;
+        const py::gil_scoped_acquire held;
+        return PyErr_CheckSignals() != 0;
+    }
+
+private:
+    static bool is_main_thread()
+    {
+        const py::module_ threading = py::module_::import("threading");
+        return threading.attr("current_thread")().is(threading.attr("main_thread")());
+    }
+
+    bool main_;
+    std::chrono::steady_clock::time_point last_;
+};
+
 // Rows a chunk: a few milliseconds of one worker, so Ctrl-C is answered at
 // once and handing chunks out costs nothing to speak of.
 constexpr std::int64_t chunk_rows = 4096;
@@ -191,7 +229,7 @@ constexpr std::int64_t chunk_rows = 4096;
 // signals. Returns false when a signal's handler raised (KeyboardInterrupt),
 // with the workers stopped and the exception set.
 bool make_class(class_columns& columns, std::optional<std::uint64_t> seed, std::uint64_t start, int jobs,
-    const hoopforge::logo_folder& logos)
+    const hoopforge::logo_folder& logos, signal_check& signals)
 {
     const std::int64_t chunks = (columns.count + chunk_rows - 1) / chunk_rows;
     std::atomic<std::int64_t> next {0};
@@ -211,12 +249,9 @@ bool make_class(class_columns& columns, std::optional<std::uint64_t> seed, std::
                     maker.make(start + static_cast<std::uint64_t>(i), p);
                     filler.fill(i, p);
                 }
-                if (caller) {
-                    const py::gil_scoped_acquire held;
-                    if (PyErr_CheckSignals() != 0) {
-                        interrupted = true;
-                        stop = true;
-                    }
+                if (caller && signals.raised()) {
+                    interrupted = true;
+                    stop = true;
                 }
             }
         } catch (...) {
@@ -275,9 +310,10 @@ py::tuple draft_class(std::int64_t count, std::optional<std::uint64_t> seed, std
     class_columns columns(count);
     const hoopforge::logo_folder folder(logos);
     bool finished = false;
+    signal_check signals;
     {
         const py::gil_scoped_release released;
-        finished = make_class(columns, seed, start, jobs, folder);
+        finished = make_class(columns, seed, start, jobs, folder, signals);
     }
     if (!finished)
         throw py::error_already_set();
@@ -295,13 +331,14 @@ py::tuple draft_class(std::int64_t count, std::optional<std::uint64_t> seed, std
     return py::make_tuple(blocks, layout);
 }
 
-// Passes what is written on to the destination's buffer and, every so many
-// bytes, lets Python see its signals: after Ctrl-C it refuses the rest, the
+// Passes what is written on to the destination's buffer and lets Python see
+// its signals: after Ctrl-C it refuses the rest, the
 // stream fails, and the tool's workers stop.
 class interruptible_buffer final : public std::streambuf {
 public:
-    explicit interruptible_buffer(std::streambuf* to)
+    interruptible_buffer(std::streambuf* to, signal_check& signals)
         : to_(to)
+        , signals_(signals)
     {
     }
 
@@ -319,23 +356,17 @@ protected:
     {
         if (interrupted_)
             return 0;
-        since_check_ += n;
-        if (since_check_ >= check_every) {
-            since_check_ = 0;
-            const py::gil_scoped_acquire held;
-            if (PyErr_CheckSignals() != 0) {
-                interrupted_ = true;
-                return 0;
-            }
+        if (signals_.raised()) {
+            interrupted_ = true;
+            return 0;
         }
         return to_->sputn(s, n);
     }
     int sync() override { return to_->pubsync(); }
 
 private:
-    static constexpr std::streamsize check_every = 1 << 20;
     std::streambuf* to_;
-    std::streamsize since_check_ = 0;
+    signal_check& signals_;
     bool interrupted_ = false;
 };
 
@@ -393,6 +424,7 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
 
     std::optional<std::system_error> failure;
     bool interrupted = false;
+    signal_check signals;
     {
         const py::gil_scoped_release released;
         const python_signal_actions python;
@@ -405,7 +437,7 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
                 python.restore(false);
                 throw;
             }
-            interruptible_buffer buffer(to->buffer());
+            interruptible_buffer buffer(to->buffer(), signals);
             std::ostream out(&buffer);
             const auto writer = formats::make_writer(format->id, season);
             std::string text;

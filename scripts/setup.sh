@@ -13,6 +13,8 @@ packages=(
 if [ "${1:-}" = --package ] || [ "${1:-}" = --tests ]; then
     # cpack's dependency list comes from dpkg-shlibdeps, which finds programs with file.
     packages+=(dpkg-dev file)
+    # The Python package, which the Debian package carries and the tests test.
+    packages+=(python3-dev pybind11-dev)
 fi
 if [ "${1:-}" = --tests ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
@@ -20,6 +22,8 @@ if [ "${1:-}" = --tests ]; then
     # comes with clang from Debian's default LLVM and pulls in the runtime of
     # that same version, libFuzzer among it.
     packages+=(python3 python3-jsonschema clang libclang-rt-dev)
+    # The Python package's tests.
+    packages+=(python3-pytest python3-numpy python3-pandas python3-distributed)
     # The window under a real window manager.
     packages+=(xvfb openbox xdotool x11-utils)
     # The desktop files' validators, and the package's check in a fresh Debian.

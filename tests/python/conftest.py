@@ -1,0 +1,24 @@
+"""What the Python tests share: the tool, the golden files, the tool's logo folder."""
+
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+TOOL = os.environ["HOOPFORGE_CLI"]
+GOLDEN = pathlib.Path(os.environ["HOOPFORGE_GOLDEN"])
+# The golden files name the logo folder so.
+GOLDEN_LOGOS = "{schools}/"
+
+
+def tool(*arguments):
+    """The tool's standard output for these arguments."""
+    return subprocess.run([TOOL, *arguments], check=True, stdout=subprocess.PIPE).stdout
+
+
+@pytest.fixture(scope="session")
+def tool_logos():
+    """The folder the tool names its logos in, taken from a row it writes."""
+    row = tool("--seed", "1", "--no-header").decode().rstrip("\r\n")
+    return os.path.dirname(row.rsplit(",", 1)[1]) + os.sep

@@ -1,0 +1,224 @@
+"""hoopforge: the same prospects and files as the tool, in NumPy and pandas."""
+
+import io
+import os
+import signal
+import threading
+import time
+
+import numpy
+import pandas
+import pytest
+
+import hoopforge
+from conftest import GOLDEN, GOLDEN_LOGOS, tool
+
+FIGURES = ("ppg", "rpg", "orpg", "apg", "spg", "bpg", "topg")
+TEXTS = ("level", "first", "last", "college", "logo")
+
+
+def csv_of(frame, header=False):
+    """A frame as the tool writes it: RFC 4180, CRLF, figures as their shortest text."""
+    return frame.to_csv(
+        index=False, header=header, lineterminator="\r\n", float_format=hoopforge.figure_text
+    ).encode()
+
+
+def test_golden_rows_of_seed_42():
+    golden = (GOLDEN / "seed42.csv").read_bytes()
+    made = hoopforge.frame(5, seed=42, jobs=2, logo_folder=GOLDEN_LOGOS)
+    assert csv_of(made, header=True) == golden
+    # One at a time, by number, as dicts.
+    rows = pandas.DataFrame([hoopforge.prospect(42, n, logo_folder=GOLDEN_LOGOS) for n in range(5)])
+    assert csv_of(rows, header=True) == golden
+    # The rarer branches, each made on its own with start.
+    branches = (GOLDEN / "seed42-branches.csv").read_bytes()
+    lines = branches.split(b"\r\n")
+    for number, line in zip((10, 8, 5, 23, 1469), lines[1:]):
+        one = hoopforge.frame(1, seed=42, start=number, logo_folder=GOLDEN_LOGOS)
+        assert csv_of(one) == line + b"\r\n"
+        assert list(one.index) == [number]
+
+
+@pytest.mark.parametrize("format", ["csv", "jsonl", "json", "bbgm"])
+def test_write_gives_the_golden_files(tmp_path, format):
+    path = tmp_path / ("class." + format)
+    hoopforge.write(path, 5, seed=42, format=format, season=2027, jobs=3, logo_folder=GOLDEN_LOGOS)
+    assert path.read_bytes() == (GOLDEN / ("seed42." + format)).read_bytes()
+
+
+def test_the_tools_bytes_with_its_logos(tmp_path, tool_logos):
+    path = tmp_path / "class.csv"
+    hoopforge.write(str(path), 3000, seed=3, header=False, jobs=4)
+    expected = tool("--seed", "3", "--count", "3000", "--no-header")
+    assert path.read_bytes() == expected
+    made = hoopforge.frame(3000, seed=3)
+    assert csv_of(made) == expected
+    # The package's own logo folder is the tool's.
+    assert hoopforge.installed_logo_folder() == tool_logos
+
+
+def test_columns_order_and_kinds():
+    header = tool("--count", "0").decode().rstrip("\r\n").split(",")
+    assert list(hoopforge.fields) == header
+    columns = hoopforge.draft_class(300, seed=5, jobs=2)
+    assert list(columns) == header
+    made = hoopforge.frame(300, seed=5, jobs=2)
+    assert list(made.columns) == header
+    for name in header:
+        kind = numpy.float64 if name in FIGURES else object if name in TEXTS else numpy.int16
+        assert columns[name].dtype == kind, name
+        assert made[name].dtype == kind, name
+        assert len(columns[name]) == 300
+    assert all(isinstance(v, str) for v in made["first"])
+    one = hoopforge.prospect(5, 7)
+    assert list(one) == header
+    assert [type(one[name]) for name in header] == [
+        float if name in FIGURES else str if name in TEXTS else int for name in header
+    ]
+    # Row 7 of the class is prospect 7, and any number of jobs makes the same class.
+    assert made.iloc[7].tolist() == list(one.values())
+    assert made.equals(hoopforge.frame(300, seed=5, jobs=1))
+
+
+def test_without_a_seed_classes_differ():
+    once, again = hoopforge.frame(200, jobs=2), hoopforge.frame(200, jobs=2)
+    assert len(once) == 200 and not once.equals(again)
+
+
+def test_start_near_the_end_of_the_stream(tool_logos):
+    last = 2**58 - 3
+    made = hoopforge.frame(3, seed=42, start=last, jobs=2)
+    assert list(made.index) == [last, last + 1, last + 2]
+    assert csv_of(made) == tool("--seed", "42", "--start", str(last), "--count", "3", "--no-header")
+    assert made.loc[last + 2].tolist() == list(hoopforge.prospect(42, 2**58 - 1).values())
+    with pytest.raises(ValueError, match=r"^start plus count must be at most 288230376151711744 \(2\^58\)$"):
+        hoopforge.draft_class(4, seed=42, start=last)
+
+
+def test_an_empty_class():
+    made = hoopforge.frame(0, seed=1)
+    assert list(made.columns) == list(hoopforge.fields) and len(made) == 0
+    assert made["feet"].dtype == numpy.int16
+
+
+COUNT_WORDS = "count must be a whole number from 0 to 2147483647, not "
+BAD_ARGUMENTS = [
+    (hoopforge.draft_class, dict(count=-1), ValueError, COUNT_WORDS + "-1"),
+    (hoopforge.draft_class, dict(count=2**31), ValueError, COUNT_WORDS + "2147483648"),
+    (hoopforge.draft_class, dict(count=1.5), TypeError, COUNT_WORDS + "1.5"),
+    (hoopforge.draft_class, dict(count="3"), TypeError, COUNT_WORDS + "'3'"),
+    (hoopforge.draft_class, dict(count=True), TypeError, COUNT_WORDS + "True"),
+    (hoopforge.draft_class, dict(count=1, seed=-1), ValueError, "seed must be a whole number from 0 to 18446744073709551615, not -1"),
+    (hoopforge.draft_class, dict(count=1, seed=2**64), ValueError, "seed must be a whole number from 0 to 18446744073709551615, not 18446744073709551616"),
+    (hoopforge.draft_class, dict(count=1, start=3), ValueError, "start needs a seed"),
+    (hoopforge.draft_class, dict(count=1, seed=1, start=2**58), ValueError, "start must be a whole number from 0 to 288230376151711743, not 288230376151711744"),
+    (hoopforge.frame, dict(count=1, jobs=0), ValueError, "jobs must be a whole number from 1 to 1024, not 0"),
+    (hoopforge.frame, dict(count=1, jobs=1025), ValueError, "jobs must be a whole number from 1 to 1024, not 1025"),
+    (hoopforge.frame, dict(count=1, logo_folder=3), TypeError, "logo_folder must be a folder's name, not 3"),
+    (hoopforge.prospect, dict(seed=1, number=2**58), ValueError, "number must be a whole number from 0 to 288230376151711743, not 288230376151711744"),
+    (hoopforge.prospect, dict(seed=None, number=0), TypeError, "seed must be a whole number from 0 to 18446744073709551615, not None"),
+    (hoopforge.write, dict(path="x", count=1, format="xml"), ValueError, "format must be csv, jsonl, json or bbgm, not 'xml'"),
+    (hoopforge.write, dict(path="x", count=1, format=None), TypeError, "format must be csv, jsonl, json or bbgm, not None"),
+    (hoopforge.write, dict(path="x", count=1, format="bbgm", season=1899), ValueError, "season must be a year from 1900 to 2200, not 1899"),
+    (hoopforge.write, dict(path="x", count=1, format="json", header=False), ValueError, "header=False is for csv and jsonl, whose pieces join"),
+    (hoopforge.write, dict(path="x", count=1, header=0), TypeError, "header must be True or False, not 0"),
+    (hoopforge.write, dict(path=None, count=1), TypeError, "path must be a file name, not None"),
+    (hoopforge.write, dict(path="", count=1), ValueError, "path needs a file name"),
+]
+
+
+@pytest.mark.parametrize("function, arguments, error, words", BAD_ARGUMENTS)
+def test_bad_arguments_in_the_tools_words(tmp_path, monkeypatch, function, arguments, error, words):
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(error) as raised:
+        function(**arguments)
+    assert str(raised.value) == words
+    assert list(tmp_path.iterdir()) == []  # nothing written
+
+
+def test_numpy_whole_numbers_are_taken():
+    assert len(hoopforge.draft_class(numpy.int64(3), seed=numpy.uint64(2**63))["feet"]) == 3
+
+
+def test_a_failed_write_raises_oserror_and_leaves_the_old_file(tmp_path):
+    with pytest.raises(FileNotFoundError) as raised:
+        hoopforge.write(tmp_path / "no" / "such" / "class.csv", 3, seed=1)
+    assert raised.value.filename == str(tmp_path / "no" / "such" / "class.csv")
+    if os.path.exists("/dev/full"):
+        with pytest.raises(OSError) as raised:
+            hoopforge.write("/dev/full", 1000, seed=1)
+        assert raised.value.errno == 28  # ENOSPC
+
+
+def threads():
+    return len(os.listdir("/proc/self/task"))
+
+
+def interrupt_soon(after=0.3):
+    timer = threading.Timer(after, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    return timer
+
+
+def test_ctrl_c_stops_a_long_class_and_its_workers():
+    # The handler runs while the workers are still there, inside the call,
+    # not after the whole class was made.
+    before = threads()
+    seen = []
+
+    def handler(number, frame):
+        seen.append(threads())
+        raise KeyboardInterrupt
+
+    previous = signal.signal(signal.SIGINT, handler)
+    try:
+        timer = interrupt_soon()
+        with pytest.raises(KeyboardInterrupt):
+            hoopforge.draft_class(3_000_000, seed=1, jobs=3)
+        timer.join()
+    finally:
+        signal.signal(signal.SIGINT, previous)
+    assert seen and seen[0] >= before + 2, "the signal was seen only after the class was made"
+    assert threads() == before
+
+
+def test_ctrl_c_during_write_leaves_no_file(tmp_path):
+    path = tmp_path / "class.csv"
+    path.write_bytes(b"the earlier file")
+    timer = interrupt_soon()
+    with pytest.raises(KeyboardInterrupt):
+        hoopforge.write(path, 2147483647, seed=1, jobs=2)
+    timer.join()
+    assert path.read_bytes() == b"the earlier file"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["class.csv"]
+    # Python's handler is back: Ctrl-C is still a KeyboardInterrupt.
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
+    hoopforge.write(path, 2, seed=1)
+    assert path.read_bytes() == tool("--seed", "1", "--count", "2")
+
+
+def test_the_gil_is_released_while_a_class_is_made():
+    beats = []
+    stop = threading.Event()
+
+    def beat():
+        while not stop.is_set():
+            beats.append(time.monotonic())
+            time.sleep(0.001)
+
+    other = threading.Thread(target=beat)
+    other.start()
+    try:
+        while not beats:
+            time.sleep(0.001)
+        began = time.monotonic()
+        hoopforge.draft_class(1_000_000, seed=1, jobs=2)
+        ended = time.monotonic()
+    finally:
+        stop.set()
+        other.join()
+    during = [began] + [t for t in beats if began <= t <= ended] + [ended]
+    longest_pause = max(b - a for a, b in zip(during, during[1:]))
+    # Holding the GIL, the call would stop the other thread for all of it.
+    assert longest_pause < (ended - began) / 4, (longest_pause, ended - began)
