@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch prefix and checks that the installed tools
-# find every logo beside themselves.
-# install_check.sh BUILD APP_ID [MAN_PAGE...]
+# find every logo beside themselves, and so does the Python package when the
+# build has it: install_check.sh BUILD APP_ID [MAN_PAGE...]
 #   APP_ID: the window's application id, HOOPFORGE_APP_ID.
 #   MAN_PAGE: the manual pages the build made (none when scdoc was missing).
 set -euo pipefail
@@ -9,6 +9,10 @@ build=$1
 id=$2
 shift 2
 man_pages=("$@")
+# The Python that imports the installed package, and the package's folder
+# relative to the prefix; unset when the build has no Python package.
+python=${INSTALL_CHECK_PYTHON:-}
+python_dir=${INSTALL_CHECK_PYTHON_DIR:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -41,4 +45,14 @@ while read -r logo; do
     esac
     [ -f "$logo" ] || { echo "$logo does not exist"; exit 1; }
 done <"$prefix/logos"
-echo "installed layout complete: $logos logos"
+
+if [ -n "$python" ]; then
+    # Imported from the prefix alone, with the source and build trees out of reach.
+    said=$(cd / && PYTHONPATH=$prefix/$python_dir PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+import sys, hoopforge, os
+row = hoopforge.prospect(1, 0)
+print(hoopforge.__file__, hoopforge.installed_logo_folder(), os.path.isfile(row["logo"]), sep="\n")')
+    [ "$said" = "$prefix/$python_dir/hoopforge/__init__.py"$'\n'"$schools/"$'\n'"True" ] \
+        || { echo "the installed Python package said: $said"; exit 1; }
+fi
+echo "installed layout complete: $logos logos${python:+, and the Python package}"
