@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes the Debian package, checks it with lintian, installs it into a fresh
-# minimal Debian (debootstrap --variant=minbase, its packages from the
-# archive) and runs both programs there as an ordinary user.
+# Makes the Debian packages, checks them with lintian, installs them into a
+# fresh minimal Debian (debootstrap --variant=minbase, its packages from the
+# archive) and runs both programs and the Python module there as an ordinary user.
 # package_check.sh SOURCE BUILD PROBE_FOLDER APP_ID
 #   BUILD: a scratch build folder for the package.
 #   PROBE_FOLDER: holds generic/librandomize_probe.so, which presses Randomize.
@@ -27,10 +27,13 @@ done
 
 "$source/scripts/package.sh" "$build" >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 package=$(ls "$build"/hoopforge_*.deb)
-echo "made $(basename "$package"): $(stat -c %s "$package") bytes"
+python_package=$(ls "$build"/python3-hoopforge_*.deb)
+for made in "$package" "$python_package"; do
+    echo "made $(basename "$made"): $(stat -c %s "$made") bytes"
+done
 
 # lintian may say what it likes at info level, but no warning and no error.
-lintian --fail-on error,warning "$package" 2> >(grep -v 'running with root privileges' >&2)
+lintian --fail-on error,warning "$package" "$python_package" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no errors, no warnings"
 
 mkdir -p "$cache" "$archives"
@@ -58,6 +61,7 @@ trap 'exit 1' INT TERM HUP
 tar -C "$root" -xzf "$base"
 chmod 0755 "$root" # as a fresh system's root is: mktemp's 0700 would shut the ordinary user out
 cp "$package" "$root/tmp/hoopforge.deb"
+cp "$python_package" "$root/tmp/python3-hoopforge.deb"
 mkdir -p "$root/tmp/probe/generic"
 cp "$probe/generic/librandomize_probe.so" "$root/tmp/probe/generic/"
 cp "$archives"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
@@ -70,7 +74,7 @@ inside() {
 }
 inside apt-get update
 # Depends alone must be enough: no recommended packages.
-inside apt-get install -y --no-install-recommends /tmp/hoopforge.deb
+inside apt-get install -y --no-install-recommends /tmp/hoopforge.deb /tmp/python3-hoopforge.deb
 echo "installed with $(grep -c '^Setting up' "$root/tmp/apt.log") packages from the archive"
 cp -n "$root"/var/cache/apt/archives/*.deb "$archives/" 2>/dev/null || true
 
@@ -90,6 +94,29 @@ if cmp -s "$root/tmp/rows.csv" "$root/tmp/golden.csv"; then
 else
     echo "FAIL: hoopforge-cli --seed 42 --count 3 differs from the golden rows:"
     diff "$root/tmp/golden.csv" "$root/tmp/rows.csv" || true
+    failures=$((failures + 1))
+fi
+
+# The Python module, with NumPy alone (pandas is only recommended).
+command='python3 -c "import hoopforge; hoopforge.write(\"-\", 3, seed=42)"'
+as_user >"$root/tmp/python-rows.csv"
+if cmp -s "$root/tmp/python-rows.csv" "$root/tmp/golden.csv"; then
+    echo "python3: hoopforge.write(\"-\", 3, seed=42): the golden rows"
+else
+    echo "FAIL: hoopforge.write(\"-\", 3, seed=42) in python3 differs from the golden rows:"
+    diff "$root/tmp/golden.csv" "$root/tmp/python-rows.csv" || true
+    failures=$((failures + 1))
+fi
+command='python3 -c "
+import os, hoopforge
+c = hoopforge.draft_class(20000, seed=1)
+logos = set(c[\"logo\"])
+print(c[\"feet\"].dtype, c[\"ppg\"].dtype, len(logos), all(os.path.isfile(logo) for logo in logos))"'
+said=$(as_user 2>&1)
+if [ "$said" = "int16 float64 89 True" ]; then
+    echo "python3: hoopforge.draft_class(20000, seed=1): NumPy columns naming all 89 installed logos"
+else
+    echo "FAIL: hoopforge.draft_class in python3 said: $said"
     failures=$((failures + 1))
 fi
 
@@ -116,7 +143,7 @@ fi
 
 for installed in usr/share/man/man6/hoopforge.6.gz usr/share/man/man6/hoopforge-cli.6.gz \
     usr/share/doc/hoopforge/copyright usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
-    usr/share/bash-completion/completions/hoopforge-cli; do
+    usr/share/bash-completion/completions/hoopforge-cli usr/share/doc/python3-hoopforge/copyright; do
     [ -f "$root/$installed" ] || { echo "FAIL: /$installed is not installed"; failures=$((failures + 1)); }
 done
 
