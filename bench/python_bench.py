@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""A class into pandas: hoopforge.frame against hoopforge-cli read back by
+pandas.read_csv, and the Dask frame on 1, 2 and 4 local worker processes.
+
+    bench/python_bench.py BUILD [ROWS]      (ROWS: 10,000,000 by default)
+
+Each case runs in a process of its own, which reports its wall time and its
+peak resident memory (the tool's own peak beside it); the figures are medians
+of three runs.
+"""
+
+import json
+import os
+import statistics
+import subprocess
+import sys
+import textwrap
+
+build = os.path.abspath(sys.argv[1])
+rows = int(sys.argv[2]) if len(sys.argv) > 2 else 10_000_000
+python_dir = next(
+    os.path.join(root, "")
+    for root, folders, files in os.walk(os.path.join(build, "lib"))
+    if "hoopforge" in folders and os.path.exists(os.path.join(root, "hoopforge", "__init__.py"))
+)
+tool = os.path.join(build, "bin", "hoopforge-cli")
+
+PRELUDE = """
+import json, resource, subprocess, sys, time
+import pandas, hoopforge, hoopforge.dask
+def peak_mib():
+    for line in open("/proc/self/status"):
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1]) / 1024
+def report(seconds, **more):
+    print(json.dumps(dict(seconds=seconds, peak_mib=peak_mib(), **more)))
+"""
+
+CASES = {
+    "hoopforge.frame": """
+        began = time.perf_counter()
+        table = hoopforge.frame(ROWS, seed=1)
+        report(time.perf_counter() - began, rows=len(table))
+    """,
+    "hoopforge.draft_class": """
+        began = time.perf_counter()
+        columns = hoopforge.draft_class(ROWS, seed=1)
+        report(time.perf_counter() - began, rows=len(columns["feet"]))
+    """,
+    "hoopforge-cli | pandas.read_csv": """
+        began = time.perf_counter()
+        tool = subprocess.Popen([TOOL, "--seed", "1", "--count", str(ROWS)], stdout=subprocess.PIPE)
+        table = pandas.read_csv(tool.stdout)
+        tool.wait()
+        seconds = time.perf_counter() - began
+        report(seconds, rows=len(table), tool_peak_mib=resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024)
+    """,
+}
+for workers in (1, 2, 4):
+    CASES["dask, {} workers: made and counted there".format(workers)] = """
+        from distributed import Client, LocalCluster
+        with LocalCluster(n_workers=WORKERS, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, Client(cluster) as client:
+            client.run(lambda: __import__("hoopforge.dask"))  # the workers' start-up is not the class's
+            began = time.perf_counter()
+            made = hoopforge.dask.draft_class(ROWS, 1, 40)
+            counted = int(made.map_partitions(len).compute().sum())
+            report(time.perf_counter() - began, rows=counted)
+    """.replace("WORKERS", str(workers))
+    CASES["dask, {} workers: compute() into this process".format(workers)] = """
+        from distributed import Client, LocalCluster
+        with LocalCluster(n_workers=WORKERS, threads_per_worker=1, processes=True, dashboard_address=None) as cluster, Client(cluster) as client:
+            client.run(lambda: __import__("hoopforge.dask"))
+            began = time.perf_counter()
+            table = hoopforge.dask.draft_class(ROWS, 1, 40).compute()
+            report(time.perf_counter() - began, rows=len(table))
+    """.replace("WORKERS", str(workers))
+
+
+def run(case):
+    code = PRELUDE + textwrap.dedent(CASES[case]).replace("ROWS", str(rows)).replace("TOOL", repr(tool))
+    environment = dict(os.environ, PYTHONPATH=python_dir)
+    said = subprocess.run([sys.executable, "-c", code], env=environment, check=True, stdout=subprocess.PIPE).stdout
+    return json.loads(said.decode().strip().splitlines()[-1])
+
+
+print("{:,} rows, {} usable cores, load {:.1f}".format(rows, len(os.sched_getaffinity(0)), os.getloadavg()[0]))
+results = {}
+for case in CASES:
+    runs = [run(case) for _ in range(3)]
+    assert all(r["rows"] == rows for r in runs), runs
+    seconds = statistics.median(r["seconds"] for r in runs)
+    peak = statistics.median(r["peak_mib"] for r in runs)
+    results[case] = seconds
+    extra = ""
+    if "tool_peak_mib" in runs[0]:
+        extra = ", the tool's peak {:.0f} MiB".format(statistics.median(r["tool_peak_mib"] for r in runs))
+    print("{:50} {:7.2f} s  {:6.2f} M rows/s  peak {:6.0f} MiB{}".format(case, seconds, rows / seconds / 1e6, peak, extra))
+print("hoopforge.frame is {:.1f} times as fast as hoopforge-cli | pandas.read_csv".format(
+    results["hoopforge-cli | pandas.read_csv"] / results["hoopforge.frame"]))
