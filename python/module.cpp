@@ -381,6 +381,10 @@ public:
         for (int signal = 1; signal < NSIG; ++signal)
             saved_[signal].valid = ::sigaction(signal, nullptr, &saved_[signal].action) == 0;
     }
+    ~python_signal_actions() { restore(false); }
+
+    python_signal_actions(const python_signal_actions&) = delete;
+    python_signal_actions& operator=(const python_signal_actions&) = delete;
 
     // Python's own handlers back in place; `guarded_defaults`: the defaults
     // stay as the destination set them.
@@ -429,15 +433,9 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
         const py::gil_scoped_release released;
         const python_signal_actions python;
         try {
-            std::optional<hoopforge::platform::destination> to;
-            try {
-                to.emplace(path);
-                python.restore(true);
-            } catch (...) {
-                python.restore(false);
-                throw;
-            }
-            interruptible_buffer buffer(to->buffer(), signals);
+            hoopforge::platform::destination to(path);
+            python.restore(true);
+            interruptible_buffer buffer(to.buffer(), signals);
             std::ostream out(&buffer);
             const auto writer = formats::make_writer(format->id, season);
             std::string text;
@@ -450,13 +448,11 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
                 text.clear();
                 writer->end(text, count == 0);
                 out << text << std::flush;
-                to->finish();
+                to.finish();
             }
-            to.reset();
         } catch (const std::system_error& error) {
             failure = error;
         }
-        python.restore(false);
     }
     if (interrupted)
         throw py::error_already_set();
