@@ -7,12 +7,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -304,8 +304,8 @@ py::array text_block(class_columns& columns)
 
 // The class's blocks and, for each field in the table's order, its kind's
 // block and its row in it: (blocks, [(name, block, row), ...]).
-py::tuple draft_class(std::int64_t count, std::optional<std::uint64_t> seed, std::uint64_t start, int jobs,
-    const std::string& logos)
+py::tuple draft_class(
+    std::int64_t count, std::optional<std::uint64_t> seed, std::uint64_t start, int jobs, const std::string& logos)
 {
     class_columns columns(count);
     const hoopforge::logo_folder folder(logos);
