@@ -13,6 +13,7 @@ class; `start` makes rows start to start + count - 1 alone.
 import datetime
 import operator
 import os
+import sys
 
 from . import _hoopforge
 
@@ -158,6 +159,8 @@ def write(path, count, seed=None, start=0, format="csv", season=None, header=Tru
         raise TypeError("header must be True or False, not {!r}".format(header))
     if not header and format not in _hoopforge.header_optional:
         raise ValueError("header=False is for {}, whose pieces join".format(" and ".join(_hoopforge.header_optional)))
+    if path in ("-", "/dev/stdout"):
+        sys.stdout.flush()  # what Python holds for standard output comes first
     _hoopforge.write(path, count, seed, start, format, season, header, jobs, _folder(logo_folder))
 
 
