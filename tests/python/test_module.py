@@ -3,6 +3,7 @@
 import io
 import os
 import signal
+import subprocess
 import threading
 import time
 
@@ -156,9 +157,8 @@ def threads():
 
 
 def interrupt_soon(after=0.3):
-    timer = threading.Timer(after, os.kill, (os.getpid(), signal.SIGINT))
-    timer.start()
-    return timer
+    """Ctrl-C in a moment, from another process, which adds no thread to this one."""
+    return subprocess.Popen(["sh", "-c", "sleep {}; kill -INT {}".format(after, os.getpid())])
 
 
 def test_ctrl_c_stops_a_long_class_and_its_workers():
@@ -176,7 +176,7 @@ def test_ctrl_c_stops_a_long_class_and_its_workers():
         timer = interrupt_soon()
         with pytest.raises(KeyboardInterrupt):
             hoopforge.draft_class(3_000_000, seed=1, jobs=2)
-        timer.join()
+        timer.wait()
     finally:
         signal.signal(signal.SIGINT, previous)
     assert seen and seen[0] > before, "the signal was seen only after the class was made"
@@ -189,7 +189,7 @@ def test_ctrl_c_during_write_leaves_no_file(tmp_path):
     timer = interrupt_soon()
     with pytest.raises(KeyboardInterrupt):
         hoopforge.write(path, 2147483647, seed=1, jobs=2)
-    timer.join()
+    timer.wait()
     assert path.read_bytes() == b"the earlier file"
     assert sorted(p.name for p in tmp_path.iterdir()) == ["class.csv"]
     # Python's handler is back: Ctrl-C is still a KeyboardInterrupt.
