@@ -11,6 +11,10 @@
 #include <fast_float/fast_float.h>
 #endif
 
+#ifdef HOOPFORGE_FMT
+#include <fmt/format.h>
+#endif
+
 namespace hoopforge {
 
 namespace {
@@ -23,7 +27,13 @@ template <typename number> char* general_text(char* out, number x, int digits)
 {
     if (x == 0)
         x = 0; // no "-0"
+#ifdef HOOPFORGE_FMT
+    // Where the standard library has no floating-point to_chars: fmt's general
+    // format with a precision is printf's %.*g, as to_chars is, digit for digit.
+    return fmt::format_to_n(out, text_room, "{:.{}g}", x, digits).out;
+#else
     return std::to_chars(out, out + text_room, x, std::chars_format::general, digits).ptr;
+#endif
 }
 
 #ifdef __SIZEOF_INT128__
