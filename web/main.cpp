@@ -1,0 +1,188 @@
+// The page's way into the library: one prospect of a seed, and a class's
+// document in pieces (its opening, chunks of rows, its closing), so that
+// workers can each make a shard of rows and the page joins them in order.
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include "fields.h"
+#include "format_table.h"
+#include "logo_folder.h"
+#include "random_source.h"
+#include "record.h"
+#include "writer.h"
+
+using emscripten::val;
+using hoopforge::formats::place;
+
+namespace {
+
+// The logos lie in schools/ beside the page, so `logo` is a relative address.
+const hoopforge::logo_folder page_logos {"schools/"};
+
+// The tool's ranges; the page adds a ceiling of its own on a class's size,
+// which it holds in memory until it downloads.
+constexpr std::uint64_t count_highest = 2147483647;
+constexpr std::uint64_t page_count_highest = 10'000'000;
+constexpr std::uint64_t season_lowest = 1900;
+constexpr std::uint64_t season_highest = 2200;
+constexpr std::uint64_t prospects = hoopforge::seeded_source::prospects;
+
+// Digits only, no sign, nothing after them, as the tool reads its numbers.
+std::optional<std::uint64_t> whole(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc {})
+        return std::nullopt;
+    return value;
+}
+
+std::string bounds(std::uint64_t lowest, std::uint64_t highest)
+{
+    return std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+// The message for a field's text, or an empty one where it is fine, worded as
+// the tool's messages for the option of the same name.
+std::string whole_problem(const char* name, const std::string& text, std::uint64_t lowest, std::uint64_t highest,
+    const char* what = "a whole number from ")
+{
+    const std::string range = what + bounds(lowest, highest);
+    if (text.empty())
+        return std::string(name) + " needs " + range;
+    const auto value = whole(text);
+    if (!value || *value < lowest || *value > highest)
+        return std::string(name) + " must be " + range + ", not '" + text + "'";
+    return {};
+}
+
+std::string format_names()
+{
+    std::string names;
+    const auto& table = hoopforge::formats::format_table;
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        if (i > 0)
+            names += i + 1 == std::size(table) ? " or " : ", ";
+        names += table[i].name;
+    }
+    return names;
+}
+
+// The form's fields as texts; an empty seed is one the page picks. Each field
+// with a problem gets its message; the others are left out.
+val check_form(std::string count, std::string seed, std::string start, std::string season, std::string format)
+{
+    val problems = val::object();
+    const auto note = [&](const char* field, const std::string& problem) {
+        if (!problem.empty())
+            problems.set(field, problem);
+    };
+    std::string count_problem = whole_problem("Count", count, 0, count_highest);
+    if (count_problem.empty() && *whole(count) > page_count_highest)
+        count_problem = "The page makes classes of at most " + std::to_string(page_count_highest)
+            + " prospects; hoopforge-cli makes larger ones, in shards";
+    note("count", count_problem);
+    if (!seed.empty())
+        note("seed", whole_problem("Seed", seed, 0, UINT64_MAX));
+    std::string start_problem = whole_problem("Start", start, 0, prospects - 1);
+    if (start_problem.empty() && count_problem.empty() && *whole(start) + *whole(count) > prospects)
+        start_problem = "Start plus Count must be at most " + std::to_string(prospects) + " (2^58)";
+    note("start", start_problem);
+    note("season", whole_problem("Season", season, season_lowest, season_highest, "a year from "));
+    if (!hoopforge::formats::find_format(format))
+        note("format", "Format must be " + format_names() + ", not '" + format + "'");
+    return problems;
+}
+
+// What the form offers: the formats with their file extensions, the ranges.
+val form_rules()
+{
+    val formats = val::array();
+    for (const auto& f : hoopforge::formats::format_table) {
+        val entry = val::object();
+        entry.set("name", std::string(f.name));
+        entry.set("extension", std::string(f.extension));
+        entry.set("summary", std::string(f.summary));
+        formats.call<void>("push", entry);
+    }
+    val rules = val::object();
+    rules.set("formats", formats);
+    rules.set("countHighest", static_cast<double>(page_count_highest));
+    rules.set("seasonLowest", static_cast<double>(season_lowest));
+    rules.set("seasonHighest", static_cast<double>(season_highest));
+    return rules;
+}
+
+// Prospect 0 of a seed given as decimal text, as its fields' texts by name.
+val prospect_of_seed(std::string seed)
+{
+    const hoopforge::prospect p = hoopforge::newprospect(whole(seed).value_or(0), 0, page_logos);
+    val shown = val::object();
+    for (const hoopforge::field& f : hoopforge::fields)
+        shown.set(std::string(f.name), f.shown(p));
+    return shown;
+}
+
+std::unique_ptr<hoopforge::formats::record_writer> writer_for(const std::string& format, int season)
+{
+    const auto* info = hoopforge::formats::find_format(format);
+    return hoopforge::formats::make_writer(info ? info->id : hoopforge::formats::format::csv, season);
+}
+
+// A copy of the text's bytes as a Uint8Array of its own, which a worker can
+// hand over without copying again.
+val bytes_of(const std::string& text)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    return val(emscripten::typed_memory_view(text.size(), data)).call<val>("slice");
+}
+
+val document_begin(std::string format, int season)
+{
+    std::string out;
+    writer_for(format, season)->begin(out);
+    return bytes_of(out);
+}
+
+val document_end(std::string format, int season, bool empty)
+{
+    std::string out;
+    writer_for(format, season)->end(out, empty);
+    return bytes_of(out);
+}
+
+// Rows start ... start + count - 1 of a seed's class; `first`: the chunk
+// opens the document's rows.
+val document_rows(std::string format, int season, std::string seed, std::string start, int count, bool first)
+{
+    const std::uint64_t from = whole(start).value_or(0);
+    hoopforge::seeded_source source(whole(seed).value_or(0));
+    const auto writer = writer_for(format, season);
+    static hoopforge::prospect p; // its texts keep their storage from chunk to chunk
+    static std::string out;
+    out.clear();
+    for (int i = 0; i < count; ++i) {
+        hoopforge::newprospect(source, from + static_cast<std::uint64_t>(i), page_logos, p);
+        writer->write(out, p, first && i == 0 ? place::first : place::later);
+    }
+    return bytes_of(out);
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(hoopforge)
+{
+    emscripten::function("checkForm", &check_form);
+    emscripten::function("formRules", &form_rules);
+    emscripten::function("prospectOfSeed", &prospect_of_seed);
+    emscripten::function("documentBegin", &document_begin);
+    emscripten::function("documentRows", &document_rows);
+    emscripten::function("documentEnd", &document_end);
+}
