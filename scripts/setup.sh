@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running need, with --package
-# those that making the Debian package needs, and with --tests those that only
-# the tests need, only those that are missing.
+# those that making the Debian package needs, with --web those that building
+# the page needs, and with --tests those that only the tests need (the page's
+# among them), only those that are missing.
 # Uses sudo when not run as root.
 set -euo pipefail
 
@@ -16,7 +17,17 @@ if [ "${1:-}" = --package ] || [ "${1:-}" = --tests ]; then
     # The Python package, which the Debian package carries and the tests test.
     packages+=(python3-dev pybind11-dev)
 fi
+# The page: Emscripten and the header-only libraries it compiles with (fmt for
+# its number texts, fast_float to read them).
+if [ "${1:-}" = --web ] || [ "${1:-}" = --tests ]; then
+    packages+=(emscripten libfmt-dev libfast-float-dev)
+fi
 if [ "${1:-}" = --tests ]; then
+    # The page's tests: headless Chromium driven from Node, the tools from npm
+    # (Debian's Node and npm, unless a Node with its own npm is there).
+    packages+=(chromium)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
     # The Basketball GM schema check and the libFuzzer target. libclang-rt-dev
     # comes with clang from Debian's default LLVM and pulls in the runtime of
