@@ -15,6 +15,7 @@
 
 #include "format_table.h"
 #include "random_source.h"
+#include "request_ranges.h"
 
 namespace {
 
@@ -28,11 +29,16 @@ struct whole_option {
     std::string range() const { return "a whole number from " + bounds(); }
 };
 
-constexpr whole_option count_option {"--count", 0, 2147483647};
-constexpr whole_option seed_option {"--seed", 0, UINT64_MAX};
-constexpr whole_option season_option {"--season", 1900, 2200};
-constexpr whole_option start_option {"--start", 0, hoopforge::seeded_source::prospects - 1};
-constexpr whole_option jobs_option {"--jobs", 1, 1024};
+constexpr whole_option from(const char* name, hoopforge::classes::whole_range range)
+{
+    return {name, range.lowest, range.highest};
+}
+
+constexpr whole_option count_option = from("--count", hoopforge::classes::count_range);
+constexpr whole_option seed_option = from("--seed", hoopforge::classes::seed_range);
+constexpr whole_option season_option = from("--season", hoopforge::classes::season_range);
+constexpr whole_option start_option = from("--start", hoopforge::classes::start_range);
+constexpr whole_option jobs_option = from("--jobs", hoopforge::classes::jobs_range);
 
 using hoopforge::formats::format_table;
 
@@ -105,7 +111,7 @@ void read_values(const given_texts& given, options& chosen)
         chosen.seed = read_whole(seed_option, given.seed);
     if (!given.start.empty()) {
         chosen.start = read_whole(start_option, given.start);
-        constexpr std::uint64_t prospects = hoopforge::seeded_source::prospects;
+        constexpr std::uint64_t prospects = hoopforge::classes::class_end;
         if (!chosen.seed)
             throw usage_error("--start needs --seed");
         if (chosen.start + static_cast<std::uint64_t>(chosen.count) > prospects)

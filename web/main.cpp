@@ -16,6 +16,7 @@
 #include "logo_folder.h"
 #include "random_source.h"
 #include "record.h"
+#include "request_ranges.h"
 #include "writer.h"
 
 using emscripten::val;
@@ -26,13 +27,11 @@ namespace {
 // The logos lie in schools/ beside the page, so `logo` is a relative address.
 const hoopforge::logo_folder page_logos {"schools/"};
 
-// The tool's ranges; the page adds a ceiling of its own on a class's size,
-// which it holds in memory until it downloads.
-constexpr std::uint64_t count_highest = 2147483647;
+using hoopforge::classes::whole_range;
+
+// Beyond the tool's ranges the page has a ceiling of its own on a class's
+// size: it holds the class until it downloads.
 constexpr std::uint64_t page_count_highest = 10'000'000;
-constexpr std::uint64_t season_lowest = 1900;
-constexpr std::uint64_t season_highest = 2200;
-constexpr std::uint64_t prospects = hoopforge::seeded_source::prospects;
 
 // Digits only, no sign, nothing after them, as the tool reads its numbers.
 std::optional<std::uint64_t> whole(const std::string& text)
@@ -44,22 +43,20 @@ std::optional<std::uint64_t> whole(const std::string& text)
     return value;
 }
 
-std::string bounds(std::uint64_t lowest, std::uint64_t highest)
+std::string bounds(whole_range range)
 {
-    return std::to_string(lowest) + " to " + std::to_string(highest);
+    return std::to_string(range.lowest) + " to " + std::to_string(range.highest);
 }
 
-// The message for a field's text, or an empty one where it is fine, worded as
-// the tool's messages for the option of the same name.
-std::string whole_problem(const char* name, const std::string& text, std::uint64_t lowest, std::uint64_t highest,
-    const char* what = "a whole number from ")
+// The message for a field's text, or an empty one where it is fine, in the
+// words of the tool's message for its option of the same name.
+std::string whole_problem(const char* name, const std::string& text, whole_range range, const char* needs = "a whole number from ")
 {
-    const std::string range = what + bounds(lowest, highest);
     if (text.empty())
-        return std::string(name) + " needs " + range;
+        return std::string(name) + " needs " + needs + bounds(range);
     const auto value = whole(text);
-    if (!value || *value < lowest || *value > highest)
-        return std::string(name) + " must be " + range + ", not '" + text + "'";
+    if (!value || *value < range.lowest || *value > range.highest)
+        return std::string(name) + " must be a whole number from " + bounds(range) + ", not '" + text + "'";
     return {};
 }
 
@@ -84,24 +81,25 @@ val check_form(std::string count, std::string seed, std::string start, std::stri
         if (!problem.empty())
             problems.set(field, problem);
     };
-    std::string count_problem = whole_problem("Count", count, 0, count_highest);
+    std::string count_problem = whole_problem("Count", count, hoopforge::classes::count_range);
     if (count_problem.empty() && *whole(count) > page_count_highest)
         count_problem = "The page makes classes of at most " + std::to_string(page_count_highest)
             + " prospects; hoopforge-cli makes larger ones, in shards";
     note("count", count_problem);
     if (!seed.empty())
-        note("seed", whole_problem("Seed", seed, 0, UINT64_MAX));
-    std::string start_problem = whole_problem("Start", start, 0, prospects - 1);
-    if (start_problem.empty() && count_problem.empty() && *whole(start) + *whole(count) > prospects)
-        start_problem = "Start plus Count must be at most " + std::to_string(prospects) + " (2^58)";
+        note("seed", whole_problem("Seed", seed, hoopforge::classes::seed_range));
+    std::string start_problem = whole_problem("Start", start, hoopforge::classes::start_range);
+    constexpr std::uint64_t end = hoopforge::classes::class_end;
+    if (start_problem.empty() && count_problem.empty() && *whole(start) + *whole(count) > end)
+        start_problem = "Start plus Count must be at most " + std::to_string(end) + " (2^58)";
     note("start", start_problem);
-    note("season", whole_problem("Season", season, season_lowest, season_highest, "a year from "));
+    note("season", whole_problem("Season", season, hoopforge::classes::season_range, "a year from "));
     if (!hoopforge::formats::find_format(format))
         note("format", "Format must be " + format_names() + ", not '" + format + "'");
     return problems;
 }
 
-// What the form offers: the formats with their file extensions, the ranges.
+// What the form offers: the formats with their file extensions.
 val form_rules()
 {
     val formats = val::array();
@@ -114,9 +112,6 @@ val form_rules()
     }
     val rules = val::object();
     rules.set("formats", formats);
-    rules.set("countHighest", static_cast<double>(page_count_highest));
-    rules.set("seasonLowest", static_cast<double>(season_lowest));
-    rules.set("seasonHighest", static_cast<double>(season_highest));
     return rules;
 }
 

@@ -292,7 +292,7 @@ describe('draft classes', () => {
             ['#seed=-1', 'seed', /^Seed must be/],
             ['#start=288230376151711744', 'start', /^Start must be a whole number from 0 to 288230376151711743/],
             ['#seed=1&start=288230376151711743&count=2', 'start', /^Start plus Count must be at most 288230376151711744 \(2\^58\)$/],
-            ['#season=1899', 'season', /^Season must be a year from 1900 to 2200, not '1899'$/],
+            ['#season=1899', 'season', /^Season must be a whole number from 1900 to 2200, not '1899'$/],
             ['#season=', 'season', /^Season needs a year from 1900 to 2200$/],
             ['#format=xml', 'format', /^Format must be csv, jsonl, json or bbgm, not 'xml'$/],
         ];
