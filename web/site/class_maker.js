@@ -3,16 +3,32 @@
 // are joined in order between the document's opening and closing, as Blob
 // parts, never as one string.
 const chunkRows = 8192;
+const batchLimit = 64 << 20; // bytes
 
-export function workerCount(rows) {
-    const cores = navigator.hardwareConcurrency || 4;
-    return Math.max(1, Math.min(cores, 8, Math.ceil(rows / chunkRows)));
+const poolSize = () => Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 8));
+
+// Workers that have the library and wait for work. They outlive a class, so
+// the next starts at once; Cancel and a failure end them.
+const idle = [];
+
+function startWorker(module) {
+    const worker = new Worker(new URL('class_worker.js', import.meta.url), { type: 'module' });
+    worker.postMessage({ module });
+    return worker;
 }
 
+// Starts the workers before they are needed (when the form is first used),
+// so that their start-up is not part of the first class's time.
+export function warmWorkers(module) {
+    while (idle.length < poolSize())
+        idle.push(startWorker(module));
+}
+
+// hoopforge: the library; module: its compiled WebAssembly, for the workers.
 // request: { format, season, seed, start, count } with seed and start as
 // decimal texts. onProgress(rows) as rows arrive. Resolves with the Blob;
 // rejects with an Error when a worker fails; cancel() stops it all.
-export function makeClass(hoopforge, request, type, onProgress) {
+export function makeClass(hoopforge, module, request, type, onProgress) {
     const count = Number(request.count);
     const first = BigInt(request.start);
     const chunks = Math.ceil(count / chunkRows);
@@ -21,15 +37,23 @@ export function makeClass(hoopforge, request, type, onProgress) {
     const done = new Promise((resolve, reject) => { settle = { resolve, reject }; });
     let finished = false;
 
-    const stop = () => {
+    const release = (keep) => {
         finished = true;
-        for (const worker of workers)
-            worker.terminate();
+        for (const worker of workers) {
+            worker.onmessage = worker.onerror = worker.onmessageerror = null;
+            if (keep)
+                idle.push(worker);
+            else
+                worker.terminate();
+        }
     };
     const fail = (message) => {
         if (finished)
             return;
-        stop();
+        release(false);
+        // The idle workers may fail the same way: the next class starts anew.
+        for (const worker of idle.splice(0))
+            worker.terminate();
         settle.reject(new Error(message));
     };
 
@@ -39,9 +63,21 @@ export function makeClass(hoopforge, request, type, onProgress) {
     let handedOut = 0;
     let rowsMade = 0;
 
+    // Chunks in order wait in a batch; a full batch becomes one Blob, which
+    // the browser keeps in its blob storage, out of this page's memory, and
+    // one Blob a batch rather than a chunk spares the page a call a chunk.
+    let batch = [];
+    let batchBytes = 0;
+    const fold = () => {
+        parts.push(new Blob(batch));
+        batch = [];
+        batchBytes = 0;
+    };
+
     const finish = () => {
+        fold();
         parts.push(hoopforge.documentEnd(request.format, request.season, count === 0));
-        stop();
+        release(true);
         settle.resolve(new Blob(parts, { type }));
     };
 
@@ -68,15 +104,16 @@ export function makeClass(hoopforge, request, type, onProgress) {
             fail(data.error);
             return;
         }
-        // A part of its own in the browser's blob storage, so the bytes
-        // need not stay in this page's memory.
-        arrived.set(data.id, new Blob([data.bytes]));
+        arrived.set(data.id, data.bytes);
         rowsMade += Math.min(chunkRows, count - data.id * chunkRows);
         while (arrived.has(joined)) {
-            parts.push(arrived.get(joined));
+            batch.push(arrived.get(joined));
+            batchBytes += arrived.get(joined).length;
             arrived.delete(joined);
             ++joined;
         }
+        if (batchBytes >= batchLimit)
+            fold();
         onProgress(rowsMade);
         if (joined === chunks)
             finish();
@@ -87,15 +124,15 @@ export function makeClass(hoopforge, request, type, onProgress) {
     if (chunks === 0) {
         finish();
     } else {
-        for (let i = 0; i < workerCount(count); ++i) {
-            const worker = new Worker(new URL('class_worker.js', import.meta.url), { type: 'module' });
+        warmWorkers(module);
+        workers.push(...idle.splice(0, Math.min(idle.length, chunks)));
+        for (const worker of workers) {
             worker.onmessage = (event) => take(worker, event);
             worker.onerror = (event) => {
                 event.preventDefault();
                 fail(event.message || 'a worker stopped');
             };
             worker.onmessageerror = () => fail('a worker sent a chunk that could not be read');
-            workers.push(worker);
             // Two chunks each, so a worker has the next at hand as it hands one back.
             handOut(worker);
             handOut(worker);
@@ -106,7 +143,7 @@ export function makeClass(hoopforge, request, type, onProgress) {
         cancel() {
             if (finished)
                 return;
-            stop();
+            release(false);
             settle.reject(new DOMException('The class was cancelled', 'AbortError'));
         },
     };

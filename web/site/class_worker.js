@@ -1,9 +1,14 @@
-// Makes chunks of a class's rows with the library, one message a chunk.
-import loadHoopforge from './hoopforge.js';
+// Makes chunks of a class's rows with the library: first a message with the
+// page's compiled library, then one message a chunk.
+import { instantiateLibrary } from './library.js';
 
-const library = loadHoopforge();
+let library = null;
 
 self.onmessage = async ({ data }) => {
+    if (data.module) {
+        library = instantiateLibrary(data.module);
+        return;
+    }
     try {
         const hoopforge = await library;
         const bytes = hoopforge.documentRows(data.format, data.season, data.seed, data.start, data.count, data.first);

@@ -1,10 +1,11 @@
 // The page: the prospect view and the draft class form, both made by the
 // library compiled to WebAssembly.
-import loadHoopforge from './hoopforge.js';
-import { makeClass } from './class_maker.js';
+import { makeClass, warmWorkers } from './class_maker.js';
+import { compileLibrary, instantiateLibrary } from './library.js';
 import { linkFields, readLink, writeLink } from './share_link.js';
 
-const hoopforge = await loadHoopforge();
+const compiled = await compileLibrary();
+const hoopforge = await instantiateLibrary(compiled);
 const $ = (id) => document.getElementById(id);
 
 // ---- The prospect view
@@ -166,7 +167,7 @@ $('classform').addEventListener('submit', async (event) => {
     progressText.textContent = `0 of ${count} rows`;
     classStatus.textContent = `Making ${name} (seed ${form.seed})…`;
     setMaking(true);
-    current = makeClass(hoopforge, request, mimeTypes[format.extension] || 'application/json', (rows) => {
+    current = makeClass(hoopforge, compiled, request, mimeTypes[format.extension] || 'application/json', (rows) => {
         progress.value = rows;
         progressText.textContent = `${rows} of ${count} rows`;
     });
@@ -186,5 +187,6 @@ $('classform').addEventListener('submit', async (event) => {
 });
 
 $('cancel').addEventListener('click', () => current?.cancel());
+$('classform').addEventListener('focusin', () => warmWorkers(compiled));
 
 document.documentElement.dataset.ready = 'true';

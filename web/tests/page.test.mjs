@@ -53,14 +53,21 @@ async function openPage(hash = '', { width = 1000, height = 900, isMobile = fals
     page.on('response', (response) => response.status() >= 400 && problems.push(`${response.status()}: ${response.url()}`));
     page.on('request', (request) => !request.url().startsWith(site.origin) && !request.url().startsWith('blob:')
         && !request.url().startsWith('data:') && problems.push(`elsewhere: ${request.url()}`));
-    // Counts the workers that are alive, so a test can see Cancel end them.
+    // Counts the workers that are alive and the chunks asked of them, so a
+    // test can see Cancel end them and a refusal ask for nothing.
     await page.evaluateOnNewDocument(() => {
         const Original = Worker;
         window.liveWorkers = 0;
+        window.chunksAsked = 0;
         window.Worker = class extends Original {
             constructor(...args) {
                 super(...args);
                 ++window.liveWorkers;
+            }
+            postMessage(message, ...rest) {
+                if (message.count !== undefined)
+                    ++window.chunksAsked;
+                super.postMessage(message, ...rest);
             }
             terminate() {
                 --window.liveWorkers;
@@ -304,13 +311,13 @@ describe('draft classes', () => {
                 message: document.getElementById(`${name}-message`).textContent,
                 describes: document.getElementById(name).getAttribute('aria-describedby'),
                 making: !document.getElementById('making').hidden,
-                workers: window.liveWorkers,
+                chunks: window.chunksAsked,
             }), field);
             assert.deepEqual(state.invalid, [field], hash);
             assert.match(state.message, message, hash);
             assert.equal(state.describes, `${field}-message`);
             assert.equal(state.making, false, hash);
-            assert.equal(state.workers, 0, hash);
+            assert.equal(state.chunks, 0, hash);
             await new Promise((resolve) => setTimeout(resolve, 200));
             assert.deepEqual(view.files(), [], hash);
             await view.close();

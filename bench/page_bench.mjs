@@ -1,0 +1,84 @@
+// The page's figures, in Debian's headless Chromium on loopback:
+//     node bench/page_bench.mjs [build-web/site] [build/bin/hoopforge-cli]
+// the weight of its HTML, scripts, styles and WebAssembly gzip-compressed; the
+// time from navigation to a page ready for its first press; one press of
+// Randomize; a seeded CSV class of 10^6 rows made by the page's workers
+// against hoopforge-cli --jobs 1 writing the same to /dev/null.
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+process.env.HOOPFORGE_SITE ??= path.resolve(process.argv[2] || 'build-web/site');
+const cli = path.resolve(process.argv[3] || 'build/bin/hoopforge-cli');
+const { launchBrowser, serveSite } = await import('../web/tests/browser.mjs');
+const site = process.env.HOOPFORGE_SITE;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+let weight = 0;
+for (const name of readdirSync(site).filter((n) => /\.(html|js|css|wasm)$/.test(n))) {
+    const bytes = readFileSync(path.join(site, name));
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    weight += packed;
+    console.log(`${name.padEnd(18)} ${String(bytes.length).padStart(8)} bytes, gzip ${String(packed).padStart(7)}`);
+}
+console.log(`HTML, JS, CSS and WASM gzip-compressed: ${(weight / 1024).toFixed(1)} KiB`);
+
+const { server, origin } = await serveSite();
+const browser = await launchBrowser();
+try {
+    const loads = [];
+    for (let i = 0; i < 10; ++i) {
+        const context = await browser.createBrowserContext(); // nothing cached
+        const page = await context.newPage();
+        const begun = performance.now();
+        await page.goto(`${origin}/index.html`);
+        await page.waitForSelector('html[data-ready]');
+        loads.push(performance.now() - begun);
+        if (i === 9) {
+            const press = await page.evaluate(() => {
+                const button = document.getElementById('Command2');
+                for (let j = 0; j < 100; ++j)
+                    button.click(); // warm
+                const presses = 2000;
+                const begun = performance.now();
+                for (let j = 0; j < presses; ++j)
+                    button.click();
+                return (performance.now() - begun) / presses;
+            });
+            console.log(`one press of Randomize (mean of 2000, logo load aside): ${(press * 1000).toFixed(1)} µs`);
+        }
+        await context.close();
+    }
+    console.log(`navigation to a page ready to press, on loopback: median ${ms(median(loads))} of 10 (${loads.map((l) => l.toFixed(0)).join(', ')})`);
+
+    const rows = 1_000_000;
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny' });
+    const pageTimes = [];
+    for (let i = 0; i < 3; ++i) {
+        await page.goto(`${origin}/index.html#seed=2027&start=0&count=${rows}&season=2027&format=csv`);
+        await page.waitForSelector('html[data-ready]');
+        const begun = performance.now();
+        await page.click('#make');
+        await page.waitForFunction(() => document.getElementById('class-status').textContent.startsWith('Made'), { timeout: 300_000 });
+        pageTimes.push(performance.now() - begun);
+    }
+    const workers = await page.evaluate(() => Math.min(navigator.hardwareConcurrency, 8));
+    const toolTimes = [];
+    for (let i = 0; i < 3; ++i) {
+        const begun = performance.now();
+        execFileSync('sh', ['-c', `"${cli}" --seed 2027 --count ${rows} --format csv --jobs 1 > /dev/null`]);
+        toolTimes.push(performance.now() - begun);
+    }
+    const pageTime = median(pageTimes);
+    const toolTime = median(toolTimes);
+    console.log(`10^6-row CSV class: the page with ${workers} workers ${ms(pageTime)} (${Math.round(rows / pageTime * 1000)} rows/s), `
+        + `hoopforge-cli --jobs 1 ${ms(toolTime)} (${Math.round(rows / toolTime * 1000)} rows/s): the page takes ${(pageTime / toolTime).toFixed(2)} times the tool's time`);
+} finally {
+    await browser.close();
+    server.close();
+}
