@@ -3,7 +3,7 @@
 // the weight of its HTML, scripts, styles and WebAssembly gzip-compressed; the
 // time from navigation to a page ready for its first press; one press of
 // Randomize; a seeded CSV class of 10^6 rows made by the page's workers
-// against hoopforge-cli --jobs 1 writing the same to /dev/null.
+// against hoopforge-cli --jobs 1 writing the same to /dev/null, by turns.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -54,30 +54,36 @@ try {
     }
     console.log(`navigation to a page ready to press, on loopback: median ${ms(median(loads))} of 10 (${loads.map((l) => l.toFixed(0)).join(', ')})`);
 
+    // A class made just after the page loads (its workers start with it), and
+    // one made once the form was used (the workers are up), as a person who
+    // fills the form first finds it.
     const rows = 1_000_000;
     const page = await browser.newPage();
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'deny' });
-    const pageTimes = [];
-    for (let i = 0; i < 3; ++i) {
-        await page.goto(`${origin}/index.html#seed=2027&start=0&count=${rows}&season=2027&format=csv`);
-        await page.waitForSelector('html[data-ready]');
+    const makeOne = async () => {
         const begun = performance.now();
         await page.click('#make');
         await page.waitForFunction(() => document.getElementById('class-status').textContent.startsWith('Made'), { timeout: 300_000 });
-        pageTimes.push(performance.now() - begun);
-    }
-    const workers = await page.evaluate(() => Math.min(navigator.hardwareConcurrency, 8));
+        return performance.now() - begun;
+    };
+    const cold = [];
+    const warm = [];
     const toolTimes = [];
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 5; ++i) {
+        await page.goto(`${origin}/index.html#seed=2027&start=0&count=${rows}&season=2027&format=csv`);
+        await page.waitForSelector('html[data-ready]');
+        cold.push(await makeOne());
+        warm.push(await makeOne());
         const begun = performance.now();
         execFileSync('sh', ['-c', `"${cli}" --seed 2027 --count ${rows} --format csv --jobs 1 > /dev/null`]);
         toolTimes.push(performance.now() - begun);
     }
-    const pageTime = median(pageTimes);
+    const workers = await page.evaluate(() => Math.min(navigator.hardwareConcurrency, 8));
     const toolTime = median(toolTimes);
-    console.log(`10^6-row CSV class: the page with ${workers} workers ${ms(pageTime)} (${Math.round(rows / pageTime * 1000)} rows/s), `
-        + `hoopforge-cli --jobs 1 ${ms(toolTime)} (${Math.round(rows / toolTime * 1000)} rows/s): the page takes ${(pageTime / toolTime).toFixed(2)} times the tool's time`);
+    const rate = (time) => `${ms(time)} (${Math.round(rows / time * 1000)} rows/s, ${(time / toolTime).toFixed(2)} times the tool's time)`;
+    console.log(`10^6-row CSV class, medians of 5, interleaved: hoopforge-cli --jobs 1 ${ms(toolTime)} (${Math.round(rows / toolTime * 1000)} rows/s); `
+        + `the page with ${workers} workers, just loaded ${rate(median(cold))}, form in use ${rate(median(warm))}`);
 } finally {
     await browser.close();
     server.close();

@@ -1,8 +1,9 @@
 // Pictures of the page at a desktop's width and a phone's, after one press
-// of Randomize: node screenshot.mjs DESKTOP.png PHONE.png
+// of Randomize, for the README (from the top of the tree):
+//     node web/tests/screenshot.mjs docs/page.png PHONE.png
 import { launchBrowser, serveSite } from './browser.mjs';
 
-const [desktop = 'page.png', phone = 'page-phone.png'] = process.argv.slice(2);
+const [desktop = 'docs/page.png', phone = 'page-phone.png'] = process.argv.slice(2);
 const { server, origin } = await serveSite();
 const browser = await launchBrowser();
 try {
