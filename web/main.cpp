@@ -99,8 +99,9 @@ val check_form(std::string count, std::string seed, std::string start, std::stri
     return problems;
 }
 
-// What the form offers: the formats with their file extensions.
-val form_rules()
+// The formats the form offers, with their file extensions, from the table
+// the tool reads.
+val format_table()
 {
     val formats = val::array();
     for (const auto& f : hoopforge::formats::format_table) {
@@ -110,9 +111,7 @@ val form_rules()
         entry.set("summary", std::string(f.summary));
         formats.call<void>("push", entry);
     }
-    val rules = val::object();
-    rules.set("formats", formats);
-    return rules;
+    return formats;
 }
 
 // Prospect 0 of a seed given as decimal text, as its fields' texts by name.
@@ -175,7 +174,7 @@ val document_rows(std::string format, int season, std::string seed, std::string 
 EMSCRIPTEN_BINDINGS(hoopforge)
 {
     emscripten::function("checkForm", &check_form);
-    emscripten::function("formRules", &form_rules);
+    emscripten::function("formatTable", &format_table);
     emscripten::function("prospectOfSeed", &prospect_of_seed);
     emscripten::function("documentBegin", &document_begin);
     emscripten::function("documentRows", &document_rows);

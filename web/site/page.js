@@ -4,9 +4,20 @@ import { makeClass, warmWorkers } from './class_maker.js';
 import { compileLibrary, instantiateLibrary } from './library.js';
 import { linkFields, readLink, writeLink } from './share_link.js';
 
-const compiled = await compileLibrary();
-const hoopforge = await instantiateLibrary(compiled);
 const $ = (id) => document.getElementById(id);
+
+let compiled;
+let hoopforge;
+try {
+    compiled = await compileLibrary();
+    hoopforge = await instantiateLibrary(compiled);
+} catch (error) {
+    // A browser without WebAssembly, or a site missing its .wasm.
+    for (const button of document.querySelectorAll('button'))
+        button.disabled = true;
+    $('class-status').textContent = `Hoopforge could not start in this browser (${error.message || error}).`;
+    throw error;
+}
 
 // ---- The prospect view
 
@@ -52,9 +63,9 @@ $('Command2').addEventListener('click', randomize);
 
 // ---- The draft class form
 
-const rules = hoopforge.formRules();
+const formats = hoopforge.formatTable();
 const formatSelect = $('format');
-for (const format of rules.formats) {
+for (const format of formats) {
     const option = document.createElement('option');
     option.value = format.name;
     option.textContent = `${format.name}: ${format.summary}`;
@@ -157,7 +168,7 @@ $('classform').addEventListener('submit', async (event) => {
         inputs.seed.value = form.seed;
     }
     keepLink();
-    const format = rules.formats.find((f) => f.name === form.format);
+    const format = formats.find((f) => f.name === form.format);
     const count = Number(form.count);
     const name = `hoopforge-${form.seed}-${form.start}-${form.count}.${format.extension}`;
     const request = { format: form.format, season: Number(form.season), seed: form.seed, start: form.start, count };
