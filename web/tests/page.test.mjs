@@ -203,6 +203,22 @@ describe('the prospect view', () => {
         await view.close();
     });
 
+    test('a logo that does not load leaves the box blank and every text shown', async () => {
+        const view = await openPage();
+        await view.page.setRequestInterception(true);
+        view.page.on('request', (request) => request.url().endsWith('.gif')
+            ? request.respond({ status: 404, body: '' }) : request.continue());
+        await view.page.click('#Command2');
+        await view.page.waitForFunction(() => document.querySelector('#Picture1 img').hidden);
+        const state = await view.page.evaluate(() => ({
+            empty: [...document.querySelectorAll('#newgame .box')].filter((b) => b.value === '').map((b) => b.id),
+            status: document.getElementById('logo-status').textContent,
+        }));
+        assert.deepEqual(state.empty, []);
+        assert.match(state.status, /^The logo schools\/[a-z_]+\.gif could not be shown\.$/);
+        await view.close();
+    });
+
     test('Enter and Space press Randomize, which shows its focus', async () => {
         const view = await openPage();
         const shown = () => view.page.$$eval('#newgame .box', (boxes) => boxes.map((b) => b.value).join('|'));
