@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +39,8 @@ constexpr std::uint64_t page_count_highest = 10'000'000;
 std::optional<std::uint64_t> whole(const std::string& text)
 {
     std::uint64_t value = 0;
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits
+        = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc {})
         return std::nullopt;
     return value;
@@ -50,7 +53,8 @@ std::string bounds(whole_range range)
 
 // The message for a field's text, or an empty one where it is fine, in the
 // words of the tool's message for its option of the same name.
-std::string whole_problem(const char* name, const std::string& text, whole_range range, const char* needs = "a whole number from ")
+std::string whole_problem(
+    const char* name, const std::string& text, whole_range range, const char* needs = "a whole number from ")
 {
     if (text.empty())
         return std::string(name) + " needs " + needs + bounds(range);
