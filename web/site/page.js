@@ -178,7 +178,8 @@ $('classform').addEventListener('submit', async (event) => {
     progressText.textContent = `0 of ${count} rows`;
     classStatus.textContent = `Making ${name} (seed ${form.seed})…`;
     setMaking(true);
-    current = makeClass(hoopforge, compiled, request, mimeTypes[format.extension] || 'application/json', (rows) => {
+    const file = { name, type: mimeTypes[format.extension] || 'application/json' };
+    current = makeClass(hoopforge, compiled, request, file, (rows) => {
         progress.value = rows;
         progressText.textContent = `${rows} of ${count} rows`;
     });

@@ -44,8 +44,11 @@ after(async () => {
 });
 
 // A page with its console errors, failed requests and downloads watched.
-async function openPage(hash = '', { width = 1000, height = 900, isMobile = false } = {}) {
+async function openPage(hash = '', { width = 1000, height = 900, isMobile = false, fileSystem = true } = {}) {
     const page = await browser.newPage();
+    // A browser without the origin's private file system keeps the class in Blobs.
+    if (!fileSystem)
+        await page.evaluateOnNewDocument(() => { delete StorageManager.prototype.getDirectory; });
     const problems = [];
     page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -256,10 +259,11 @@ describe('draft classes', () => {
         { hash: '#seed=18446744073709551615&start=288230376151700000&count=11744&season=1900&format=jsonl',
             name: 'hoopforge-18446744073709551615-288230376151700000-11744.jsonl' },
         { hash: '#seed=0&start=3&count=0&season=2200&format=json', name: 'hoopforge-0-3-0.json' },
+        { hash: '#seed=31&start=0&count=20000&season=2028&format=bbgm', name: 'hoopforge-31-0-20000.json', fileSystem: false },
     ];
-    for (const { hash, name } of made) {
-        test(`${hash} makes the tool's bytes`, async () => {
-            const view = await openPage(hash);
+    for (const { hash, name, fileSystem = true } of made) {
+        test(`${hash} makes the tool's bytes${fileSystem ? '' : ', held in Blobs'}`, async () => {
+            const view = await openPage(hash, { fileSystem });
             await view.page.click('#make');
             const file = await view.download();
             const values = Object.fromEntries(new URLSearchParams(hash.slice(1)));
