@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the page: the library compiled to WebAssembly with Emscripten, and the
 # static site around it in build-web/site/ (or the folder given), which any
-# static web server can serve as it is:
+# static web server can serve as it is (HOOPFORGE_BUILD_JOBS sets how many
+# compilers run at once; by default one a core):
 #     python3 -m http.server -d build-web/site
 set -euo pipefail
 cd "$(dirname "$0")/.."
