@@ -14,7 +14,6 @@
 #include <CLI/CLI.hpp>
 
 #include "format_table.h"
-#include "random_source.h"
 #include "request_ranges.h"
 
 namespace {
