@@ -161,6 +161,16 @@ def interrupt_soon(after=0.3):
     return subprocess.Popen(["sh", "-c", "sleep {}; kill -INT {}".format(after, os.getpid())])
 
 
+def interrupt_when_busy(before):
+    """Ctrl-C once this process runs more threads than `before` (its workers),
+    from another process, however late a busy machine starts it."""
+    script = (
+        "for i in $(seq 2000); do [ $(ls /proc/{pid}/task | wc -l) -gt {before} ] && break; sleep 0.005; done;"
+        " kill -INT {pid}"
+    ).format(pid=os.getpid(), before=before)
+    return subprocess.Popen(["sh", "-c", script])
+
+
 def test_ctrl_c_stops_a_long_class_and_its_workers():
     # The handler runs while the workers are still there, inside the call,
     # not after the whole class was made.
@@ -173,7 +183,7 @@ def test_ctrl_c_stops_a_long_class_and_its_workers():
 
     previous = signal.signal(signal.SIGINT, handler)
     try:
-        timer = interrupt_soon()
+        timer = interrupt_when_busy(before)
         with pytest.raises(KeyboardInterrupt):
             hoopforge.draft_class(3_000_000, seed=1, jobs=2)
         timer.wait()
