@@ -75,8 +75,12 @@ grep -q "the window was destroyed by another program" "$work/out" || { echo "no 
 start 2
 [ "$area" = "136 2 1070 1022" ] || { echo "client area at scale 2: $area, not 136 2 1070 1022"; exit 1; }
 
-# Closed as a user closes it: Alt+F4 through the window manager.
-xdotool windowactivate --sync "$window" key alt+F4
+# Closed as a user closes it: Alt+F4 through the window manager, which closes
+# the window it has made active, so the key waits until that is ours.
+active() { [ "$(xprop -root -notype _NET_ACTIVE_WINDOW | awk '{ print $NF }')" = "$(printf '0x%x' "$window")" ]; }
+xdotool windowactivate "$window"
+wait_for 30 active || { echo "the window manager did not make the window active"; exit 1; }
+xdotool key alt+F4
 wait_for 30 sh -c "! kill -0 $pid" || { echo "Alt+F4 did not end the program"; exit 1; }
 status=0
 wait "$pid" || status=$?
