@@ -21,14 +21,14 @@
 
 #include "college_table.h"
 #include "fields.h"
+#include "installed_logos.h"
 #include "logo.h"
+#include "logo_folder.h"
 #include "name_tables.h"
 #include "newgame.h"
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
-#include "installed_logos.h"
-#include "logo_folder.h"
 
 using hoopforge::prospect;
 
@@ -262,8 +262,8 @@ private slots:
             const auto* named = qobject_cast<const QLineEdit*>(caption->buddy());
             QVERIFY2(named && named->y() == caption->y() && named->x() < caption->x(), qPrintable(name));
             QVERIFY2(named->accessibleName().startsWith(caption->text().section(" /", 0, 0)), qPrintable(name));
-            const auto labels = QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(named))
-                                    ->relations(QAccessible::Label);
+            const auto labels
+                = QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(named))->relations(QAccessible::Label);
             QVERIFY2(labels.size() == 1 && labels.first().first->object() == caption, qPrintable(name));
         }
         // Their left and top are the design's, whatever the face.

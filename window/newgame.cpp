@@ -299,7 +299,8 @@ void newgame::widen_captions()
     for (QLabel* caption : captions_) {
         if (text_width(caption) <= caption->width())
             continue;
-        caption->resize(std::max(caption->width(), std::min(text_width(caption), free_width(caption))), caption->height());
+        caption->resize(
+            std::max(caption->width(), std::min(text_width(caption), free_width(caption))), caption->height());
         // Only where even the free space is too narrow does the face get smaller.
         QFont font = caption->font();
         while (text_width(caption) > caption->width() && font.pointSizeF() > 6) {

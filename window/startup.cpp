@@ -36,11 +36,27 @@ struct toolkit_option {
     bool takes_value;
 };
 constexpr toolkit_option toolkit_options[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowtitle", true}, {"qwindowicon", true}, {"session", true}, {"style", true},
-    {"stylesheet", true}, {"reverse", false}, {"widgetcount", false}, {"testability", false}, {"nograb", false},
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowtitle", true},
+    {"qwindowicon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"testability", false},
+    {"nograb", false},
     {"dograb", false},
-    {"display", true}, {"geometry", true}, {"title", true}, {"icon", true}, {"name", true}, {"visual", true},
+    {"display", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"name", true},
+    {"visual", true},
 };
 // Options the toolkit also takes as -NAME=VALUE.
 constexpr std::string_view toolkit_joined_options[] = {"style=", "stylesheet=", "qmljsdebugger="};
