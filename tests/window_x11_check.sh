@@ -35,7 +35,8 @@ wait_for 20 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/x
 export DISPLAY=:$(cat "$work/display")
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "openbox did not start"; exit 1; }
+wait_for 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
 # Starts the program at a scale; sets pid, window and area, the client area as "X Y WIDTH HEIGHT".
 start() {
