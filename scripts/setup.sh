@@ -35,8 +35,9 @@ if [ "${1:-}" = --tests ]; then
     packages+=(python3 python3-jsonschema clang libclang-rt-dev)
     # The Python package's tests.
     packages+=(python3-pytest python3-numpy python3-pandas python3-distributed)
-    # The window under a real window manager.
-    packages+=(xvfb openbox xdotool x11-utils)
+    # The window under a real window manager; its start where Qt's Wayland
+    # plugin is installed; its captions with DejaVu alone.
+    packages+=(xvfb openbox xdotool x11-utils qt6-wayland fonts-dejavu-core)
     # The desktop files' validators, and the package's check in a fresh Debian.
     packages+=(desktop-file-utils appstream lintian debootstrap)
     # The variant builds: clang++ with libc++ (GoogleTest from its sources,

@@ -1,6 +1,8 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -19,14 +21,14 @@
 
 #include "college_table.h"
 #include "fields.h"
+#include "installed_logos.h"
 #include "logo.h"
+#include "logo_folder.h"
 #include "name_tables.h"
 #include "newgame.h"
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
-#include "installed_logos.h"
-#include "logo_folder.h"
 
 using hoopforge::prospect;
 
@@ -209,7 +211,8 @@ private slots:
         QCOMPARE(picture()->geometry(), QRect(8, 8, 73, 73));
         QCOMPARE(command()->geometry(), QRect(240, 456, 89, 49));
         QCOMPARE(command()->text(), QString("Randomize"));
-        QCOMPARE(window_->findChild<QLabel*>("Label10(1)")->geometry(), QRect(112, 240, 177, 17));
+        QVERIFY2(picture()->accessibleDescription().startsWith("Blank: no prospect yet"),
+            qPrintable(picture()->accessibleDescription()));
         QVERIFY(command()->isDefault());
         QCOMPARE(window_->focusWidget(), command());
     }
@@ -236,23 +239,61 @@ private slots:
 
     void opens_at_its_place() { QCOMPARE(window_->geometry(), QRect(68, 94, 535, 511)); }
 
-    void captions_fit_and_name_their_boxes()
+    // Run also where the design's face is missing (newgame_test_dejavu_alone):
+    // a caption may then be wider than designed, never cut, and never over
+    // another control.
+    void captions_are_whole_and_name_their_boxes()
     {
         const auto captions = window_->findChildren<QLabel*>(QRegularExpression("^Label"));
         QCOMPARE(captions.size(), 25);
+        const auto children = window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (const QLabel* caption : captions) {
+            const QString name = caption->objectName() + " " + caption->text();
             QVERIFY(caption->font().bold());
             const int needed = caption->fontMetrics().horizontalAdvance(caption->text());
-            QVERIFY2(needed <= caption->width(), qPrintable(caption->objectName() + ": " + caption->text()));
+            QVERIFY2(needed <= caption->width(), qPrintable(name));
+            QVERIFY2(window_->rect().contains(caption->geometry()), qPrintable(name));
+            QCOMPARE(caption->height(), 17);
+            for (const QWidget* other : children)
+                QVERIFY2(other == caption || !other->geometry().intersects(caption->geometry()),
+                    qPrintable(name + " over " + other->objectName()));
+
+            // A screen reader reads its box as labelled by it.
+            const auto* named = qobject_cast<const QLineEdit*>(caption->buddy());
+            QVERIFY2(named && named->y() == caption->y() && named->x() < caption->x(), qPrintable(name));
+            QVERIFY2(named->accessibleName().startsWith(caption->text().section(" /", 0, 0)), qPrintable(name));
+            const auto labels
+                = QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(named))->relations(QAccessible::Label);
+            QVERIFY2(labels.size() == 1 && labels.first().first->object() == caption, qPrintable(name));
         }
-        const QString family = QFontInfo(captions.first()->font()).family();
-        QVERIFY2(QStringList({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"})
-                     .contains(family),
-            qPrintable(family));
-        QCOMPARE(box("ppgtxt")->accessibleName(), QString("Points Per Game"));
-        QCOMPARE(box("turnoverstxt")->accessibleName(), QString("Turnovers"));
+        // Their left and top are the design's, whatever the face.
+        QCOMPARE(window_->findChild<QLabel*>("Label1")->pos(), QPoint(264, 24));
+        QCOMPARE(window_->findChild<QLabel*>("Label10(1)")->pos(), QPoint(112, 240));
+        QCOMPARE(window_->findChild<QLabel*>("Label10(6)")->pos(), QPoint(384, 96));
+        if (QFontDatabase::hasFamily("Liberation Sans")) {
+            // The design's face or one of its metrics: then the captions keep their widths too.
+            const QString family = QFontInfo(captions.first()->font()).family();
+            QVERIFY2(QStringList({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arimo", "Arial"})
+                         .contains(family),
+                qPrintable(family));
+            QCOMPARE(window_->findChild<QLabel*>("Label10(1)")->geometry(), QRect(112, 240, 177, 17));
+        }
         for (const QLineEdit* b : boxes())
             QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
+    }
+
+    void randomize_shows_its_focus()
+    {
+        // The style shows focus once the keyboard has moved it; Space presses
+        // the button from the start, so it shows from the start.
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(command()->hasFocus());
+        const QImage focused = command()->grab().toImage();
+        box("nametxt")->setFocus();
+        QVERIFY(!command()->hasFocus());
+        QVERIFY(command()->grab().toImage() != focused);
+        command()->setFocus();
+        QCOMPARE(command()->grab().toImage(), focused);
     }
 
     void a_press_shows_the_seeded_prospect()
@@ -273,6 +314,7 @@ private slots:
         }
         QVERIFY2(unshown.isEmpty(), qPrintable(unshown.join(", ") + " in no box"));
         QVERIFY(!picture()->pixmap().isNull());
+        QVERIFY(picture()->accessibleDescription().isEmpty());
         QVERIFY(report()->toPlainText().isEmpty());
     }
 
@@ -497,11 +539,13 @@ private slots:
         QVERIFY(picture()->pixmap().isNull());
         QVERIFY2(picture()->toolTip().contains(path), qPrintable(picture()->toolTip()));
         QVERIFY2(picture()->toolTip().endsWith(": " + why), qPrintable(picture()->toolTip()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(picture())->text(QAccessible::Description),
+            "Blank: " + picture()->toolTip());
         for (const QLineEdit* b : boxes())
             QCOMPARE(b->text(), expected_text(b->objectName(), p));
         QVERIFY(window_->isVisible());
         // Refused before the decoder was asked for a single pixel.
-        QCOMPARE(hoopforge::readlogo(p.logo).decoded_pixels, std::int64_t {0});
+        QCOMPARE(hoopforge::read_logo(p.logo).decoded_pixels, std::int64_t {0});
     }
 
     void a_large_logo_shows_whole()
@@ -518,7 +562,7 @@ private slots:
         out.close();
 
         const std::string native = QFile::encodeName(path).toStdString();
-        const hoopforge::logo_reading reading = hoopforge::readlogo(native);
+        const hoopforge::logo_reading reading = hoopforge::read_logo(native);
         QVERIFY2(reading.why.isEmpty(), qPrintable(reading.why));
         QCOMPARE(reading.image.size(), QSize(1200, 1200));
         QCOMPARE(reading.decoded_pixels, std::int64_t {1200 * 1200});
@@ -595,6 +639,7 @@ private slots:
         window_->display(sample(logo_path("duke.gif")));
         window_->display(sample({}));
         QVERIFY(picture()->pixmap().isNull());
+        QCOMPARE(picture()->accessibleDescription(), QString("Blank: this prospect has no logo"));
     }
 };
 

@@ -35,6 +35,9 @@ done
 # lintian may say what it likes at info level, but no warning and no error.
 lintian --fail-on error,warning "$package" "$python_package" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no errors, no warnings"
+# The captions' face: a fresh Debian has DejaVu alone.
+dpkg-deb -f "$package" Depends | grep -Eq '(^|, )fonts-liberation2(,|$| )' \
+    || { echo "FAIL: the package does not depend on fonts-liberation2: $(dpkg-deb -f "$package" Depends)"; exit 1; }
 
 mkdir -p "$cache" "$archives"
 if [ ! -f "$base" ]; then

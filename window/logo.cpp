@@ -164,7 +164,7 @@ logo_reading refused(QString why)
 
 } // namespace
 
-logo_reading readlogo(const std::filesystem::path& file)
+logo_reading read_logo(const std::filesystem::path& file)
 {
     // The type is asked for first: opening a named pipe would wait for a
     // writer for good, and a device could be read without end.

@@ -26,7 +26,7 @@ struct logo_reading {
     std::int64_t decoded_pixels = 0;
 };
 
-logo_reading readlogo(const std::filesystem::path& file);
+logo_reading read_logo(const std::filesystem::path& file);
 
 // The name as the user reads it; bytes the system's encoding cannot show
 // become replacement characters here, never in the name that is opened.

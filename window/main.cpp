@@ -9,11 +9,11 @@
 
 int main(int argc, char* argv[])
 {
-    if (const auto status = answer_help_or_version(argc, argv))
+    if (const auto status = read_command_line(argc, argv))
+        return *status;
+    if (const auto status = ensure_open_files())
         return *status;
     const auto app = open_display(argc, argv);
-    if (const auto status = refuse_other_arguments())
-        return *status;
     QApplication::setApplicationName("Hoopforge");
     QApplication::setApplicationVersion(HOOPFORGE_VERSION);
     QApplication::setDesktopFileName(HOOPFORGE_APP_ID);

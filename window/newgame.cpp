@@ -1,5 +1,6 @@
 #include "newgame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
 
 #include "fields.h"
@@ -94,37 +97,42 @@ struct caption_row {
     const char* name;
     const char* text;
     int left, top, width, height;
+    const char* names; // the box it names for screen readers (the first of two)
 };
 
 const caption_row caption_rows[] = {
-    {"Label1", "Name", 3960, 360, 495, 255},
-    {"Label2", "College", 3960, 720, 735, 255},
-    {"Label3", "Height", 3000, 1080, 735, 255},
-    {"Label4", "Weight", 1680, 1440, 615, 255},
-    {"Label5", "Age", 1680, 1800, 375, 255},
-    {"Label6", "Games", 1680, 2160, 615, 255},
-    {"Label7", "Shots attempted", 1680, 2520, 1575, 255},
-    {"Label8(0)", "Shots Made / Percent", 1680, 2880, 2055, 255},
-    {"Label9", "3-Point Shots Attempted", 1680, 3240, 2175, 255},
-    {"Label10(1)", "3 Point Shots Made / Percent", 1680, 3600, 2655, 255},
-    {"Label11", "Free Throws Attempted", 1680, 3960, 2175, 255},
-    {"Label10(2)", "Free Throws Made / Percent", 1680, 4320, 2655, 255},
-    {"Label10(0)", "Points Per Game", 5760, 360, 1455, 255},
-    {"Label10(3)", "Points", 5760, 720, 1455, 255},
-    {"Label10(5)", "Rebounds Per Game", 5760, 1080, 1815, 255},
-    {"Label10(6)", "O Rebounds Per Game", 5760, 1440, 2055, 255},
-    {"Label10(4)", "Rebounds", 5760, 1800, 1455, 255},
-    {"Label10(8)", "Assists Per Game", 5760, 2160, 1815, 255},
-    {"Label10(7)", "Assists", 5760, 2520, 1455, 255},
-    {"Label10(9)", "Steals Per Game", 5760, 2880, 1815, 255},
-    {"Label10(10)", "Steals", 5760, 3240, 1455, 255},
-    {"Label10(12)", "Blocks Per Game", 5760, 3600, 1815, 255},
-    {"Label10(11)", "Blocks", 5760, 3960, 1455, 255},
-    {"Label10(13)", "Turnovers Per Game", 5760, 4320, 1815, 255},
-    {"Label10(14)", "Turnovers", 5760, 4680, 1455, 255},
+    {"Label1", "Name", 3960, 360, 495, 255, "nametxt"},
+    {"Label2", "College", 3960, 720, 735, 255, "collegetxt"},
+    {"Label3", "Height", 3000, 1080, 735, 255, "heighttxt"},
+    {"Label4", "Weight", 1680, 1440, 615, 255, "weighttxt"},
+    {"Label5", "Age", 1680, 1800, 375, 255, "agetxt"},
+    {"Label6", "Games", 1680, 2160, 615, 255, "gamestxt"},
+    {"Label7", "Shots attempted", 1680, 2520, 1575, 255, "atttxt"},
+    {"Label8(0)", "Shots Made / Percent", 1680, 2880, 2055, 255, "madetxt"},
+    {"Label9", "3-Point Shots Attempted", 1680, 3240, 2175, 255, "att2txt"},
+    {"Label10(1)", "3 Point Shots Made / Percent", 1680, 3600, 2655, 255, "made2txt"},
+    {"Label11", "Free Throws Attempted", 1680, 3960, 2175, 255, "att3txt"},
+    {"Label10(2)", "Free Throws Made / Percent", 1680, 4320, 2655, 255, "made3txt"},
+    {"Label10(0)", "Points Per Game", 5760, 360, 1455, 255, "ppgtxt"},
+    {"Label10(3)", "Points", 5760, 720, 1455, 255, "pointstxt"},
+    {"Label10(5)", "Rebounds Per Game", 5760, 1080, 1815, 255, "rpgtxt"},
+    {"Label10(6)", "O Rebounds Per Game", 5760, 1440, 2055, 255, "orpgtxt"},
+    {"Label10(4)", "Rebounds", 5760, 1800, 1455, 255, "reboundstxt"},
+    {"Label10(8)", "Assists Per Game", 5760, 2160, 1815, 255, "apgtxt"},
+    {"Label10(7)", "Assists", 5760, 2520, 1455, 255, "assiststxt"},
+    {"Label10(9)", "Steals Per Game", 5760, 2880, 1815, 255, "spgtxt"},
+    {"Label10(10)", "Steals", 5760, 3240, 1455, 255, "stealstxt"},
+    {"Label10(12)", "Blocks Per Game", 5760, 3600, 1815, 255, "bpgtxt"},
+    {"Label10(11)", "Blocks", 5760, 3960, 1455, 255, "blockstxt"},
+    {"Label10(13)", "Turnovers Per Game", 5760, 4320, 1815, 255, "topgtxt"},
+    {"Label10(14)", "Turnovers", 5760, 4680, 1455, 255, "turnoverstxt"},
 };
 
-class thin_frame_style final : public QProxyStyle {
+// The style's own look, with two changes: the boxes have its thinnest frame,
+// so that a 25-pixel box still shows three digits whole; and a button with
+// the focus always shows the style's focus frame (Space presses it from the
+// start, before the keyboard has moved the focus anywhere).
+class form_style final : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -132,10 +140,26 @@ public:
             return 1;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // Some styles (Fusion) mark a focused button as they mark the default
+        // one, so the default button looks the same with the focus and without.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element == CE_PushButton && button != nullptr && (option->state & State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*button);
+            focus.state |= State_KeyboardFocusChange;
+            focus.rect = subElementRect(SE_PushButtonFocusRect, button, widget);
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
 };
 
 // The face the measures were made for, or one with the same metrics.
-QFont formfont(bool bold)
+QFont form_font(bool bold)
 {
     // Only faces that are installed: asking for a missing one first sends the
     // font system through its whole fallback search at start-up.
@@ -154,12 +178,43 @@ QFont formfont(bool bold)
     return font;
 }
 
+// A copy of `palette` with `role` in `colour` and black text.
+QPalette with_colour(QPalette palette, QPalette::ColorRole role, const QColor& colour)
+{
+    palette.setColor(role, colour);
+    palette.setColor(role == QPalette::Base ? QPalette::Text : QPalette::WindowText, Qt::black);
+    return palette;
+}
+
+int text_width(const QLabel* caption)
+{
+    return caption->fontMetrics().horizontalAdvance(caption->text());
+}
+
+// The space a caption's text keeps clear of the next control on its row,
+// and of the window's right edge.
+constexpr int caption_clearance = px(60);
+
 } // namespace
 
 newgame::newgame(hoopforge::random_source& source, hoopforge::logo_folder logos, QWidget* parent)
     : QWidget(parent)
     , source_(source)
     , logos_(std::move(logos))
+    , style_(new form_style)
+{
+    style_->setParent(this);
+    // Made in this order, the boxes come first when Tab walks the window.
+    place_window();
+    add_boxes();
+    add_report();
+    add_captions();
+    add_picture();
+    add_randomize();
+    widen_captions();
+}
+
+void newgame::place_window()
 {
     setObjectName("newgame");
     setWindowTitle("Hoopforge");
@@ -170,67 +225,101 @@ newgame::newgame(hoopforge::random_source& source, hoopforge::logo_folder logos,
     if (screen)
         setGeometry(placement(screen->availableGeometry()));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(255, 192, 192));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
-    // The boxes keep the style's own look with its thinnest frame, so that a
-    // 25-pixel box still shows three digits whole.
-    auto* thin = new thin_frame_style;
-    thin->setParent(this);
-    QPalette boxcolours = palette;
-    boxcolours.setColor(QPalette::Base, QColor(255, 192, 255));
-    boxcolours.setColor(QPalette::Text, Qt::black);
+    setPalette(with_colour(palette(), QPalette::Window, QColor(255, 192, 192)));
+}
 
-    const QFont boxfont = formfont(false);
+void newgame::add_boxes()
+{
+    const QPalette box_colours = with_colour(palette(), QPalette::Base, QColor(255, 192, 255));
+    const QFont box_font = form_font(false);
     for (const box_row& row : box_rows) {
         auto* box = new QLineEdit(this);
         box->setObjectName(row.name);
         box->setGeometry(twips_rect(row.left, row.top, row.width, row.height));
         box->setReadOnly(true);
-        box->setFont(boxfont);
-        box->setStyle(thin);
-        box->setPalette(boxcolours);
+        box->setFont(box_font);
+        box->setStyle(style_);
+        box->setPalette(box_colours);
         box->setAccessibleName(row.accessible); // the boxes take Tab too, so keyboard users can copy
         boxes_.append(box);
     }
+}
 
+void newgame::add_report()
+{
     report_ = new QPlainTextEdit(this);
     report_->setObjectName("report");
     report_->setGeometry(twips_rect(120, 5040, 7815, 1695));
     report_->setReadOnly(true);
-    QPalette reportcolours = palette;
-    reportcolours.setColor(QPalette::Base, QColor(255, 255, 192));
-    reportcolours.setColor(QPalette::Text, Qt::black);
-    report_->setPalette(reportcolours);
+    report_->setPalette(with_colour(palette(), QPalette::Base, QColor(255, 255, 192)));
     report_->setFocusPolicy(Qt::ClickFocus);
     report_->setAccessibleName(tr("Report"));
+}
 
-    const QFont captionfont = formfont(true);
+void newgame::add_captions()
+{
+    const QFont caption_font = form_font(true);
     for (const caption_row& row : caption_rows) {
         auto* caption = new QLabel(row.text, this);
         caption->setObjectName(row.name);
         caption->setGeometry(twips_rect(row.left, row.top, row.width, row.height));
-        caption->setFont(captionfont);
+        caption->setFont(caption_font);
+        // Screen readers read a label's buddy as labelled by it.
+        caption->setBuddy(findChild<QLineEdit*>(row.names, Qt::FindDirectChildrenOnly));
+        captions_.append(caption);
     }
+}
 
+void newgame::add_picture()
+{
     picture_ = new QLabel(this);
     picture_->setObjectName("Picture1");
     picture_->setGeometry(twips_rect(120, 120, 1095, 1095));
     picture_->setAlignment(Qt::AlignCenter);
     picture_->setAutoFillBackground(true);
-    QPalette white = palette;
-    white.setColor(QPalette::Window, Qt::white);
-    picture_->setPalette(white);
+    picture_->setPalette(with_colour(palette(), QPalette::Window, Qt::white));
     picture_->setAccessibleName(tr("College logo"));
+    picture_->setAccessibleDescription(tr("Blank: no prospect yet, press Randomize"));
+}
 
+void newgame::add_randomize()
+{
     randomize_ = new QPushButton("Randomize", this);
     randomize_->setObjectName("Command2");
     randomize_->setGeometry(twips_rect(3600, 6840, 1335, 735));
-    randomize_->setFont(boxfont);
+    randomize_->setFont(form_font(false));
+    randomize_->setStyle(style_);
     randomize_->setDefault(true);
     randomize_->setFocus();
     connect(randomize_, &QPushButton::clicked, this, &newgame::randomize);
+}
+
+void newgame::widen_captions()
+{
+    for (QLabel* caption : captions_) {
+        if (text_width(caption) <= caption->width())
+            continue;
+        caption->resize(
+            std::max(caption->width(), std::min(text_width(caption), free_width(caption))), caption->height());
+        // Only where even the free space is too narrow does the face get smaller.
+        QFont font = caption->font();
+        while (text_width(caption) > caption->width() && font.pointSizeF() > 6) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+            caption->setFont(font);
+        }
+    }
+}
+
+int newgame::free_width(const QLabel* caption) const
+{
+    // Up to the nearest control that starts to its right on its row.
+    const QRect at = caption->geometry();
+    int end = width() - caption_clearance;
+    for (const QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != caption && other->x() > at.x() && other->geometry().top() <= at.bottom()
+            && other->geometry().bottom() >= at.top())
+            end = std::min(end, other->x() - caption_clearance);
+    return end - at.x();
 }
 
 void newgame::randomize()
@@ -245,20 +334,20 @@ void newgame::display(const prospect& p)
         std::string shown = row.shows->shown(p);
         if (row.then)
             shown += ' ' + row.then->shown(p);
-        settext(boxes_[i], QString::fromStdString(shown));
+        set_text(boxes_[i], QString::fromStdString(shown));
     }
-    showlogo(p.logo);
+    show_logo(p.logo);
 }
 
-void newgame::settext(QLineEdit* box, const QString& text)
+void newgame::set_text(QLineEdit* box, const QString& text)
 {
     box->setText(text);
     box->setCursorPosition(0);
     // A box too narrow for its figure shows the whole figure on hover.
-    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > textroom(box) ? text : QString());
+    box->setToolTip(box->fontMetrics().horizontalAdvance(text) > text_room(box) ? text : QString());
 }
 
-int newgame::textroom(QLineEdit* box)
+int newgame::text_room(QLineEdit* box)
 {
     // The boxes never change size, so each box's room is worked out once.
     int& room = rooms_[box];
@@ -272,11 +361,12 @@ int newgame::textroom(QLineEdit* box)
     return room;
 }
 
-void newgame::showlogo(const std::filesystem::path& file)
+void newgame::show_logo(const std::filesystem::path& file)
 {
     if (file.empty()) {
         picture_->clear();
         picture_->setToolTip({});
+        picture_->setAccessibleDescription(tr("Blank: this prospect has no logo"));
         return;
     }
     // A logo already shown is reused while its file stays the same. The key
@@ -292,11 +382,12 @@ void newgame::showlogo(const std::filesystem::path& file)
             reinterpret_cast<const char*>(native.data()), static_cast<qsizetype>(native.size() * sizeof(native[0])));
     QPixmap logo;
     if (error || !QPixmapCache::find(key, &logo)) {
-        const hoopforge::logo_reading reading = hoopforge::readlogo(file);
+        const hoopforge::logo_reading reading = hoopforge::read_logo(file);
         if (reading.image.isNull()) {
             picture_->clear();
             const QString message = tr("Could not show %1: %2").arg(hoopforge::shown_name(native), reading.why);
             picture_->setToolTip(message);
+            picture_->setAccessibleDescription(tr("Blank: %1").arg(message));
             qWarning("hoopforge: %s", qUtf8Printable(message));
             return;
         }
@@ -308,6 +399,7 @@ void newgame::showlogo(const std::filesystem::path& file)
     }
     picture_->setPixmap(logo);
     picture_->setToolTip(picture_->accessibleName());
+    picture_->setAccessibleDescription({});
 }
 
 QRect newgame::placement(const QRect& available)

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStyle;
 class QString;
 
 namespace hoopforge {
@@ -31,8 +32,9 @@ public:
     void display(const hoopforge::prospect& p);
 
     // Loads the picture in `file` into Picture1; on failure clears it and
-    // says why in its tooltip and on standard error. An empty name clears it.
-    void showlogo(const std::filesystem::path& file);
+    // says why in its tooltip, its accessible description and on standard
+    // error. An empty name clears it.
+    void show_logo(const std::filesystem::path& file);
 
     static constexpr int twips_per_pixel = 15;
 
@@ -48,14 +50,29 @@ protected:
     bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
-    void settext(QLineEdit* box, const QString& text);
-    int textroom(QLineEdit* box);
+    void place_window();
+    void add_boxes();
+    void add_report();
+    void add_captions();
+    void add_picture();
+    void add_randomize();
+    // Where the caption face is missing, another face may need more room
+    // than the design gave: a caption then grows to the right over free
+    // space, keeping its left and top, so that none is cut.
+    void widen_captions();
+    int free_width(const QLabel* caption) const;
+
+    void set_text(QLineEdit* box, const QString& text);
+    int text_room(QLineEdit* box);
 
     hoopforge::random_source& source_;
     hoopforge::logo_folder logos_;
+    QStyle* style_;
     QList<QLineEdit*> boxes_;
+    QList<QLabel*> captions_;
     QHash<QLineEdit*, int> rooms_;
     QLabel* picture_ = nullptr;
+    // Part of the window's layout: nothing writes it.
     QPlainTextEdit* report_ = nullptr;
     QPushButton* randomize_ = nullptr;
 };

@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,6 +29,46 @@ struct window_options {
     }
 };
 
+// The toolkit's own options, as Qt 6 takes them with one dash or two; the
+// last group is the X Window System's.
+struct toolkit_option {
+    std::string_view name;
+    bool takes_value;
+};
+constexpr toolkit_option toolkit_options[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qwindowgeometry", true},
+    {"qwindowtitle", true},
+    {"qwindowicon", true},
+    {"session", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"reverse", false},
+    {"widgetcount", false},
+    {"testability", false},
+    {"nograb", false},
+    {"dograb", false},
+    {"display", true},
+    {"geometry", true},
+    {"title", true},
+    {"icon", true},
+    {"name", true},
+    {"visual", true},
+};
+// Options the toolkit also takes as -NAME=VALUE.
+constexpr std::string_view toolkit_joined_options[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+const toolkit_option* toolkit_option_named(std::string_view name)
+{
+    for (const toolkit_option& option : toolkit_options)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
 // False when the text could not be written, such as into a closed pipe.
 bool print(std::FILE* stream, const QString& text)
 {
@@ -34,13 +78,49 @@ bool print(std::FILE* stream, const QString& text)
     return std::fflush(stream) == 0 && written;
 }
 
-QString usage()
+int usage_error(const QString& problem)
 {
-    return QStringLiteral("Usage: hoopforge [options]\n\n");
+    QString said = problem.simplified();
+    if (said.endsWith('.'))
+        said.chop(1);
+    print(stderr, QStringLiteral("hoopforge: %1 (see --help)\n").arg(said));
+    return 2;
 }
 
-// While the toolkit starts, its platform messages are held back: a failure to
-// open the display becomes one line of ours, and on success they are passed on.
+// Our arguments: the command line less the toolkit's options and their
+// values. Sets `problem` when one of the toolkit's lacks its value.
+QStringList without_toolkit_options(int argc, char* argv[], QString& problem)
+{
+    QStringList ours;
+    bool options_ended = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i == 0 || options_ended || arg.size() < 2 || arg[0] != '-' || arg == "--") {
+            options_ended = options_ended || arg == "--";
+            ours << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        const std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+        bool joined = false;
+        for (std::string_view prefix : toolkit_joined_options)
+            joined = joined || name.substr(0, prefix.size()) == prefix;
+        if (joined)
+            continue;
+        const toolkit_option* option = toolkit_option_named(name);
+        if (option == nullptr) {
+            ours << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        if (option->takes_value && ++i == argc && problem.isEmpty())
+            problem = QStringLiteral("Missing value after '%1'").arg(QString::fromLocal8Bit(arg.data()));
+    }
+    return ours;
+}
+
+// While the toolkit starts, whatever it says is held back: its messages
+// here, and what its libraries write to standard error themselves (such as
+// libwayland) in a file. A failure to open the display becomes one line of
+// ours; on success everything is passed on.
 struct held_message {
     QtMsgType type;
     std::string category;
@@ -48,10 +128,46 @@ struct held_message {
 };
 QtMessageHandler earlier_handler = nullptr;
 std::vector<held_message> held;
+int real_stderr = -1;
+std::FILE* held_stderr = nullptr;
+
+void hold_stderr()
+{
+    std::fflush(stderr);
+    held_stderr = std::tmpfile();
+    if (held_stderr == nullptr)
+        return; // no room for it: what the libraries say goes out as it comes
+    real_stderr = ::dup(STDERR_FILENO);
+    if (real_stderr < 0 || ::dup2(::fileno(held_stderr), STDERR_FILENO) < 0) {
+        if (real_stderr >= 0)
+            ::close(real_stderr);
+        real_stderr = -1;
+        std::fclose(held_stderr);
+        held_stderr = nullptr;
+    }
+}
+
+// Gives standard error back; with `pass_on`, writes there what was held.
+void release_stderr(bool pass_on)
+{
+    if (held_stderr == nullptr)
+        return;
+    std::fflush(stderr);
+    ::dup2(real_stderr, STDERR_FILENO);
+    ::close(real_stderr);
+    if (pass_on) {
+        std::rewind(held_stderr);
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, held_stderr)) > 0;)
+            std::fwrite(buffer, 1, got, stderr);
+        std::fflush(stderr);
+    }
+    std::fclose(held_stderr);
+    held_stderr = nullptr;
+}
 
 void startup_handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    const std::string category = context.category != nullptr ? context.category : "";
     if (type == QtFatalMsg) {
         // The platform plugin's first warning says why ("could not connect to
         // display :9"); the fatal message itself only lists plugins.
@@ -61,31 +177,32 @@ void startup_handler(QtMsgType type, const QMessageLogContext& context, const QS
                 why = message.text;
                 break;
             }
+        release_stderr(false);
         print(stderr, QStringLiteral("hoopforge: cannot open a display: %1\n").arg(why.simplified()));
         std::_Exit(1); // the toolkit is half-built: nothing may run after this
     }
-    if (category.rfind("qt.qpa", 0) == 0) {
-        held.push_back({type, category, text});
-        return;
-    }
-    earlier_handler(type, context, text);
+    held.push_back({type, context.category != nullptr ? context.category : "", text});
 }
 
 } // namespace
 
-std::optional<int> answer_help_or_version(int argc, char* argv[])
+std::optional<int> read_command_line(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QString problem;
+    const QStringList ours = without_toolkit_options(argc, argv, problem);
     window_options options;
-    // The toolkit's own options are not known yet, so errors wait for refuse_other_arguments.
-    options.parser.parse(arguments);
+    if (!options.parser.parse(ours))
+        return usage_error(options.parser.errorText());
+    if (!problem.isEmpty())
+        return usage_error(problem);
     QString answer;
     if (options.parser.isSet(options.help))
-        answer = usage() + options.parser.helpText().section('\n', 1);
+        answer = QStringLiteral("Usage: hoopforge [options]\n\n") + options.parser.helpText().section('\n', 1);
     else if (options.parser.isSet(options.version))
         answer = QStringLiteral("hoopforge %1\n").arg(HOOPFORGE_VERSION);
+    else if (!options.parser.positionalArguments().isEmpty())
+        return usage_error(
+            QStringLiteral("takes no arguments, not '%1'").arg(options.parser.positionalArguments().first()));
     else
         return std::nullopt;
     if (print(stdout, answer))
@@ -94,24 +211,34 @@ std::optional<int> answer_help_or_version(int argc, char* argv[])
     return 1;
 }
 
-std::optional<int> refuse_other_arguments()
+std::optional<int> ensure_open_files()
 {
-    window_options options;
-    QString problem;
-    if (!options.parser.parse(QCoreApplication::arguments()))
-        problem = options.parser.errorText();
-    else if (!options.parser.positionalArguments().isEmpty())
-        problem = QStringLiteral("takes no arguments, not '%1'").arg(options.parser.positionalArguments().first());
-    if (problem.isEmpty())
+    // Under X the toolkit holds about ten files at start (its connection,
+    // wakeup pipes, each plugin while it loads), more on a desktop (the
+    // session bus, accessibility, input methods, the graphics device), and
+    // GLib aborts when it cannot make a wakeup pipe.
+    constexpr rlim_t needed = 32;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
         return std::nullopt;
-    print(stderr, QStringLiteral("hoopforge: %1 (see --help)\n").arg(problem.simplified()));
-    return 2;
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= needed) {
+        limit.rlim_cur = needed;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0)
+            return std::nullopt;
+    }
+    print(stderr,
+        QStringLiteral("hoopforge: cannot start with %1 open files at most (ulimit -n); the window needs %2\n")
+            .arg(limit.rlim_max)
+            .arg(needed));
+    return 1;
 }
 
 std::unique_ptr<QApplication> open_display(int& argc, char* argv[])
 {
     earlier_handler = qInstallMessageHandler(startup_handler);
+    hold_stderr();
     auto app = std::make_unique<QApplication>(argc, argv);
+    release_stderr(true);
     qInstallMessageHandler(earlier_handler);
     for (const held_message& message : held) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());

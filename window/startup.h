@@ -5,15 +5,21 @@
 
 class QApplication;
 
-// Answers --help and --version on standard output before any display is
-// opened. Returns the exit status when the program should end here.
-std::optional<int> answer_help_or_version(int argc, char* argv[]);
+// Reads the whole command line before any display is tried: our options
+// (--help, --version) and the toolkit's (-platform NAME and the like). Answers
+// --help and --version on standard output; an option we do not take, an
+// argument or a toolkit option without its value is a one-line message and
+// status 2. Returns the exit status when the program should end here.
+std::optional<int> read_command_line(int argc, char* argv[]);
 
-// Refuses arguments the program does not take, once the toolkit has removed
-// its own (-platform and the like): a one-line message and status 2.
-std::optional<int> refuse_other_arguments();
+// Makes sure the toolkit can open the files it needs at start, where running
+// out ends it in an abort: raises the soft limit on open files when the hard
+// limit allows, else says so in one line. Returns 1 when the program should
+// end here.
+std::optional<int> ensure_open_files();
 
-// Starts the window toolkit. When no display can be opened, prints one line,
-// "hoopforge: cannot open a display: ...", and ends the program with status 1
-// instead of letting the toolkit abort.
+// Starts the window toolkit, holding back everything it says meanwhile. When
+// no display can be opened, prints one line, "hoopforge: cannot open a
+// display: ...", and ends the program with status 1 instead of letting the
+// toolkit abort; otherwise passes on what it said.
 std::unique_ptr<QApplication> open_display(int& argc, char* argv[]);
