@@ -22,7 +22,7 @@ function windowControls() {
     const controls = [];
     for (const [, id, l, t, w, h] of source.matchAll(/\{"(\w+)", (\d+), (\d+), (\d+), (\d+), "[^"]+", field/g))
         controls.push({ id, twips: [l, t, w, h].map(Number) });
-    for (const [, id, , l, t, w, h] of source.matchAll(/\{"([\w()]+)", "([^"]+)", (\d+), (\d+), (\d+), (\d+)\}/g))
+    for (const [, id, , l, t, w, h] of source.matchAll(/\{"([\w()]+)", "([^"]+)", (\d+), (\d+), (\d+), (\d+)(?:, "\w+")?\}/g))
         controls.push({ id, twips: [l, t, w, h].map(Number) });
     for (const [id, call] of [['report', 'report_'], ['Picture1', 'picture_'], ['Command2', 'randomize_']]) {
         const [, l, t, w, h] = source.match(new RegExp(`${call}->setGeometry\\(twips_rect\\((\\d+), (\\d+), (\\d+), (\\d+)\\)`));
