@@ -1,4 +1,5 @@
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -82,6 +83,20 @@ void newprospect_seeded_refilled(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(newprospect_seeded_refilled);
+
+// Prospect after prospect by number, as the tool makes a seeded class.
+void newprospect_by_number(benchmark::State& state)
+{
+    seeded_source source(42);
+    prospect p;
+    std::uint64_t number = 0;
+    for (auto _ : state) {
+        newprospect(source, number++, logos, p);
+        benchmark::DoNotOptimize(p);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(newprospect_by_number);
 
 // The source as the stages see it: through the interface, its type unknown.
 random_source* as_stages_see(pcg_source& source)

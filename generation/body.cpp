@@ -7,7 +7,7 @@
 
 namespace hoopforge::stage {
 
-void body(prospect& p, random_source& source)
+template <typename source_type> void body_of(prospect& p, source_type& source)
 {
     std::int16_t roll = 0;
 
@@ -41,6 +41,16 @@ void body(prospect& p, random_source& source)
     p.weight = 14 * p.feet + 4 * p.inches + e + 120;
     if (p.age == 18)
         p.weight -= 10;
+}
+
+void body(prospect& p, random_source& source)
+{
+    body_of(p, source);
+}
+
+void body(prospect& p, seeded_source& source)
+{
+    body_of(p, source);
 }
 
 } // namespace hoopforge::stage

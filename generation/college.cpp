@@ -10,7 +10,7 @@
 
 namespace hoopforge::stage {
 
-void college(prospect& p, random_source& source, const logo_folder& logos)
+template <typename source_type> void college_of(prospect& p, source_type& source, const logo_folder& logos)
 {
     // Rounded, not truncated: the first and last slots get half a share each.
     source.reseed();
@@ -21,6 +21,16 @@ void college(prospect& p, random_source& source, const logo_folder& logos)
     const college_slot& slot = collegepick == no_school_slot && p.age > 19 ? abroad : colleges[collegepick - 1];
     p.college = slot.college;
     logos.path_of(slot.logo_file, p.logo);
+}
+
+void college(prospect& p, random_source& source, const logo_folder& logos)
+{
+    college_of(p, source, logos);
+}
+
+void college(prospect& p, seeded_source& source, const logo_folder& logos)
+{
+    college_of(p, source, logos);
 }
 
 } // namespace hoopforge::stage

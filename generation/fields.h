@@ -23,22 +23,42 @@ struct field {
         , number(number)
     {
     }
-    constexpr field(std::string_view name, kind type, std::string prospect::*string)
+    constexpr field(std::string_view name, kind type, hoopforge::figure prospect::*per_game)
         : name(name)
         , type(type)
+        , per_game(per_game)
+    {
+    }
+    constexpr field(std::string_view name, std::string_view prospect::*view)
+        : name(name)
+        , type(kind::text)
+        , view(view)
+    {
+    }
+    constexpr field(std::string_view name, std::string prospect::*string)
+        : name(name)
+        , type(kind::text)
         , string(string)
     {
     }
 
     constexpr bool figure() const { return type == kind::single_figure || type == kind::double_figure; }
 
+    // The field's text as it stands: every field but the whole numbers.
+    std::string_view text(const prospect& p) const
+    {
+        return per_game ? (p.*per_game).view() : view ? p.*view : std::string_view(p.*string);
+    }
+
     // Whole numbers in decimal, the others as they stand.
-    std::string shown(const prospect& p) const { return number ? text_int(p.*number) : p.*string; }
+    std::string shown(const prospect& p) const { return number ? text_int(p.*number) : std::string(text(p)); }
 
     std::string_view name;
     kind type;
-    std::int16_t prospect::*number = nullptr; // whole numbers
-    std::string prospect::*string = nullptr;  // the others
+    std::int16_t prospect::*number = nullptr;        // whole numbers
+    hoopforge::figure prospect::*per_game = nullptr; // per-game figures
+    std::string_view prospect::*view = nullptr;      // texts of the tables
+    std::string prospect::*string = nullptr;         // the logo's path
 };
 
 // Every field but the internal `bonus`, in the record's order. A new field is
@@ -47,7 +67,7 @@ inline constexpr field fields[] = {
     {"feet", &prospect::feet},
     {"inches", &prospect::inches},
     {"age", &prospect::age},
-    {"level", field::kind::text, &prospect::level},
+    {"level", &prospect::level},
     {"weight", &prospect::weight},
     {"games", &prospect::games},
     {"att", &prospect::att},
@@ -72,10 +92,10 @@ inline constexpr field fields[] = {
     {"blocks", &prospect::blocks},
     {"topg", field::kind::double_figure, &prospect::topg},
     {"turnovers", &prospect::turnovers},
-    {"first", field::kind::text, &prospect::first},
-    {"last", field::kind::text, &prospect::last},
-    {"college", field::kind::text, &prospect::college},
-    {"logo", field::kind::text, &prospect::logo},
+    {"first", &prospect::first},
+    {"last", &prospect::last},
+    {"college", &prospect::college},
+    {"logo", &prospect::logo},
 };
 
 // Where the field of that name stands in the table; the table's size when it

@@ -12,7 +12,11 @@ prospect newprospect(random_source& source, const logo_folder& logos)
     return p;
 }
 
-void newprospect(random_source& source, const logo_folder& logos, prospect& p)
+namespace {
+
+// The stages in order: through the interface, or with the seeded source's
+// draws inline.
+template <typename source_type> void make(source_type& source, const logo_folder& logos, prospect& p)
 {
     // Every stage writes all of its fields on every call, so nothing of the
     // record's previous prospect survives and no reset is needed first.
@@ -25,10 +29,17 @@ void newprospect(random_source& source, const logo_folder& logos, prospect& p)
     stage::college(p, source, logos);
 }
 
+} // namespace
+
+void newprospect(random_source& source, const logo_folder& logos, prospect& p)
+{
+    make(source, logos, p);
+}
+
 void newprospect(seeded_source& source, std::uint64_t number, const logo_folder& logos, prospect& p)
 {
     source.begin(number);
-    newprospect(source, logos, p);
+    make(source, logos, p);
 }
 
 prospect newprospect(std::uint64_t seed, std::uint64_t number, const logo_folder& logos)

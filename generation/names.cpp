@@ -9,7 +9,7 @@
 
 namespace hoopforge::stage {
 
-void names(prospect& p, random_source& source)
+template <typename source_type> void names_of(prospect& p, source_type& source)
 {
     source.reseed();
     const std::int16_t firstpick = source.draw(static_cast<std::int16_t>(std::size(first_names))) + 1;
@@ -19,6 +19,16 @@ void names(prospect& p, random_source& source)
     source.reseed();
     const std::int16_t lastpick = round16(source.next() * (std::size(last_names) - 1.0) + 1);
     p.last = last_names[lastpick - 1];
+}
+
+void names(prospect& p, random_source& source)
+{
+    names_of(p, source);
+}
+
+void names(prospect& p, seeded_source& source)
+{
+    names_of(p, source);
 }
 
 } // namespace hoopforge::stage

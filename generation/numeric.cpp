@@ -1,6 +1,8 @@
 #include "numeric.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -36,10 +38,6 @@ template <typename number> char* general_text(char* out, number x, int digits)
 #endif
 }
 
-#ifdef __SIZEOF_INT128__
-
-__extension__ typedef unsigned __int128 wide; // a GNU extension of g++ and clang++ on 64-bit targets
-
 constexpr std::uint64_t powers_of_ten[] = {
     1ULL,
     10ULL,
@@ -73,7 +71,7 @@ constexpr int floor_log10_of_power_of_two(int e)
 }
 
 // The same check at compile time wherever 2^e and 10^k fit 64 bits, which
-// holds the -14 ... 48 that fixed_text asks about.
+// holds the -14 ... 48 that fixed_text and single_fixed ask about.
 constexpr bool floor_log10_is_exact(int e)
 {
     const int k = floor_log10_of_power_of_two(e);
@@ -91,6 +89,125 @@ constexpr bool floor_log10_is_exact_from(int lowest, int highest)
     return true;
 }
 static_assert(floor_log10_is_exact_from(-63, 63));
+
+// The text of kept x 10^(exponent - digits + 1), where kept has exactly
+// `digits` digits (7 or 15) and -4 <= exponent < digits, byte by byte: all the digits, then
+// the point put in with copies of a fixed size, which compile to a few vector
+// moves; a text shows what is left once trailing zeros after the point are
+// gone. Writes up to 32 bytes at `out`.
+char* lay_out_bytes(char* out, std::uint64_t kept, int digits, int exponent)
+{
+    char significant[32];
+    if (digits == 15) {
+        digits::write_7(significant, static_cast<std::uint32_t>(kept / 100000000));
+        digits::write_8(significant + 7, static_cast<std::uint32_t>(kept % 100000000));
+    } else {
+        digits::write_7(significant, static_cast<std::uint32_t>(kept));
+    }
+    int count = digits;
+    while (significant[count - 1] == '0')
+        --count; // stops at the leading digit, never 0
+    if (exponent < 0) {
+        const int zeros = -exponent - 1; // at most 3
+        std::memcpy(out, "0.000", 5);
+        std::memcpy(out + 2 + zeros, significant, 16);
+        return out + 2 + zeros + count;
+    }
+    const int whole = exponent + 1; // digits before the point, zeros of a whole number among them
+    std::memcpy(out, significant, 16);
+    if (count <= whole)
+        return out + whole;
+    out[whole] = '.';
+    std::memcpy(out + whole + 1, significant + whole, 16);
+    return out + count + 1;
+}
+
+// The point put into a word of seven digits after `whole` of them (1 to 7).
+constexpr std::uint64_t with_point(std::uint64_t text, int whole)
+{
+    const std::uint64_t before = (std::uint64_t {1} << (8 * whole)) - 1;
+    return (text & before) | std::uint64_t {'.'} << (8 * whole) | (text & ~before) << 8;
+}
+
+// The same text as lay_out_bytes, from digits worked out in registers and
+// stored in three words whichever its form, so that no branch depends on the
+// figure's size (which a random figure would mispredict): a whole part of at
+// most seven digits (exponent below 7), or "0.", up to three zeros and the
+// digits. Writes up to 20 bytes at `out`, so that a figure holds them.
+char* lay_out(char* out, std::uint64_t kept, int digits, int exponent)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return lay_out_bytes(out, kept, digits, exponent);
+    constexpr std::uint64_t zeros = 0x3030303030303030;
+    std::uint64_t first = 0, second = 0; // digits 1 to 7 in bytes 0 to 6, then the rest
+    int count = 0;                       // digits left once trailing zeros are gone
+    if (digits == 15) {
+        first = digits::digit_bytes_8(static_cast<std::uint32_t>(kept / 100000000)) >> 8;
+        second = digits::digit_bytes_8(static_cast<std::uint32_t>(kept % 100000000));
+        // Trailing zero digits are the highest zero bytes.
+        count = second != 0 ? 15 - (std::countl_zero(second) >> 3) : 8 - (std::countl_zero(first) >> 3);
+        first += zeros >> 8;
+        second += zeros;
+    } else {
+        first = digits::digit_bytes_8(static_cast<std::uint32_t>(kept)) >> 8;
+        count = 8 - (std::countl_zero(first) >> 3);
+        first += zeros >> 8;
+    }
+    const bool below_one = exponent < 0;
+    const int whole = below_one ? 1 : exponent + 1;    // digits before the point
+    const int leading = below_one ? -exponent - 1 : 0; // zeros after "0."
+    // Whole part first: the first digits with the point put in, then the rest
+    // at 8. Below one: "0.000000", then the digits after the zeros.
+    constexpr std::uint64_t below_one_start = 0x303030303030'2e30; // "0.000000"
+    const std::uint64_t start = below_one ? below_one_start : with_point(first, whole);
+    const std::uint64_t then = below_one ? first : second;
+    const int then_at = below_one ? 2 + leading : 8;
+    const int last_at = below_one ? 2 + leading + 7 : 8;
+    std::memcpy(out, &start, 8);
+    std::memcpy(out + then_at, &then, 8);
+    std::memcpy(out + last_at, &second, 8);
+    const int size = below_one ? 2 + leading + count : count > whole ? count + 1 : whole;
+    return out + size;
+}
+
+// The single kind for a positive float from 2^-14 to below 2^23, in 64-bit
+// integers: f = m x 2^-q with a 24-bit m, so its 7 digits are
+// (m x 10^s) / 2^q, ties to even, as the library rounds, and m x 10^s stays
+// below 2^61. Returns nullptr for any other float or a text with an exponent.
+char* single_fixed(char* out, float f)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    const int binary_exponent = static_cast<int>(bits >> 23) - 127;
+    if (binary_exponent < -14 || binary_exponent > 22)
+        return nullptr;
+    const std::uint64_t m = (bits & ((std::uint32_t {1} << 23) - 1)) | (std::uint32_t {1} << 23);
+    const int q = 23 - binary_exponent; // 1 ... 37
+
+    // The decimal exponent of f, or one less; the one with seven digits is kept.
+    int exponent = floor_log10_of_power_of_two(binary_exponent); // -5 ... 6
+    const int s = 6 - exponent;                     // 0 ... 11
+    std::uint64_t scaled = m * powers_of_ten[s];
+    if ((scaled >> q) >= 10000000) {
+        scaled = m * powers_of_ten[s - 1]; // s is at least 1 here: below 2^23 has at most 7 digits
+        ++exponent;
+    }
+    std::uint64_t kept = scaled >> q;
+    const std::uint64_t rest = scaled & ((std::uint64_t {1} << q) - 1);
+    const std::uint64_t half = std::uint64_t {1} << (q - 1);
+    kept += (rest > half) | ((rest == half) & kept);
+    if (kept == 10000000) {
+        kept = 1000000;
+        ++exponent;
+    }
+    if (exponent < -4 || exponent >= 7)
+        return nullptr;
+    return lay_out(out, kept, 7, exponent);
+}
+
+#ifdef __SIZEOF_INT128__
+
+__extension__ typedef unsigned __int128 wide; // a GNU extension of g++ and clang++ on 64-bit targets
 
 // The general format for a positive v whose text has no exponent, worked out
 // exactly in integers, several times faster than the library's conversion
@@ -132,33 +249,7 @@ char* fixed_text(char* out, double v, int digits) // digits: 7 or 15
     }
     if (exponent < -4 || exponent >= digits)
         return nullptr;
-
-    // All the digits, then the point put in with copies of a fixed size,
-    // which compile to a few vector moves; a text shows what is left once
-    // trailing zeros after the point are gone.
-    char significant[32];
-    if (digits == 15) {
-        digits::write_7(significant, static_cast<std::uint32_t>(kept / 100000000));
-        digits::write_8(significant + 7, static_cast<std::uint32_t>(kept % 100000000));
-    } else {
-        digits::write_7(significant, static_cast<std::uint32_t>(kept));
-    }
-    int count = digits;
-    while (significant[count - 1] == '0')
-        --count; // stops at the leading digit, never 0
-    if (exponent < 0) {
-        const int zeros = -exponent - 1; // at most 3
-        std::memcpy(out, "0.000", 5);
-        std::memcpy(out + 2 + zeros, significant, 16);
-        return out + 2 + zeros + count;
-    }
-    const int whole = exponent + 1; // digits before the point, zeros of a whole number among them
-    std::memcpy(out, significant, 16);
-    if (count <= whole)
-        return out + whole;
-    out[whole] = '.';
-    std::memcpy(out + whole + 1, significant + whole, 16);
-    return out + count + 1;
+    return exponent < 7 ? lay_out(out, kept, digits, exponent) : lay_out_bytes(out, kept, digits, exponent);
 }
 
 #else
@@ -170,28 +261,116 @@ char* fixed_text(char*, double, int)
 
 #endif
 
-template <typename number> char* number_text(char* out, number x, int digits)
+// n / d for n below 2^58 and d from 2 to 29: with 128-bit integers, as
+// n x ceil(2^64 / d) / 2^64, whose error (below n / 2^64 <= 1/64) never
+// reaches the next multiple of 1/d, in a few cycles where a division takes
+// dozens.
+#ifdef __SIZEOF_INT128__
+constexpr auto reciprocals = [] {
+    std::array<std::uint64_t, 30> table {};
+    for (std::uint64_t d = 2; d < table.size(); ++d)
+        table[d] = ~std::uint64_t {0} / d + 1; // ceil(2^64 / d)
+    return table;
+}();
+
+inline std::uint64_t divided(std::uint64_t n, int d)
+{
+    __extension__ typedef unsigned __int128 product;
+    return static_cast<std::uint64_t>((static_cast<product>(n) * reciprocals[static_cast<std::size_t>(d)]) >> 64);
+}
+#else
+inline std::uint64_t divided(std::uint64_t n, int d)
+{
+    return n / static_cast<std::uint64_t>(d);
+}
+#endif
+
+// The double kind of total / games for 0 < total <= 32767 and 2 <= games <=
+// 29, in integers, without the division of doubles (whose latency the rest
+// would wait for). The double nearest the quotient is m x 2^-k with
+// m = total x 2^k / games rounded half to even; it lies off the quotient by
+// off / (games x 2^k), off = m x games - total x 2^k. The 15 digits are those
+// of the quotient, (total x 10^s) / games, and their rounding is decided for
+// the double: by the sign of twice the double's fraction of a last digit,
+// less one, times games, a sum with few enough significant bits to be exact
+// in a double. numeric_test compares every total and number of games with the
+// library. Returns nullptr for other arguments.
+char* quotient_text(char* out, int total, int games)
+{
+    if (total <= 0 || total > 32767 || games < 2 || games > 29)
+        return nullptr;
+    // total / games >= 1/29, so the exponent is -2 or more.
+    const int exponent = -2 + (10 * total >= games) + (total >= games) + (total >= 10 * games) + (total >= 100 * games)
+        + (total >= 1000 * games) + (total >= 10000 * games);
+    const int s = 14 - exponent; // 10 ... 16
+    // total x 10^s is below 10 x games x 10^14 < 2^55.
+    const std::uint64_t scaled = static_cast<std::uint64_t>(total) * powers_of_ten[s];
+    const auto divisor = static_cast<std::uint64_t>(games);
+    std::uint64_t kept = divided(scaled, games);
+    const std::uint64_t rest = scaled - kept * divisor;
+
+    // floor(log2(total / games)), from the two numbers' leading bits.
+    const int total_bits = std::bit_width(static_cast<unsigned>(total)) - 1;
+    const int games_bits = std::bit_width(static_cast<unsigned>(games)) - 1;
+    const bool below
+        = (static_cast<unsigned>(total) << (15 - total_bits)) < (static_cast<unsigned>(games) << (15 - games_bits));
+    const int k = 52 - (total_bits - games_bits - below); // 38 ... 57: total x 2^k < 2^53 x games < 2^58
+    const std::uint64_t shifted = static_cast<std::uint64_t>(total) << k;
+    const std::uint64_t m = divided(shifted, games);
+    const std::uint64_t m_rest = shifted - m * divisor;
+    const bool up = 2 * m_rest > divisor || (2 * m_rest == divisor && (m & 1) != 0);
+    const auto off = up ? static_cast<std::int64_t>(divisor - m_rest) : -static_cast<std::int64_t>(m_rest);
+
+    const std::uint64_t scale_bits = static_cast<std::uint64_t>(1023 - k) << 52; // 2^-k
+    double scale = 0;
+    std::memcpy(&scale, &scale_bits, sizeof scale);
+    const double beyond = (2.0 * static_cast<double>(rest) - static_cast<double>(games))
+        + 2.0 * static_cast<double>(off) * static_cast<double>(powers_of_ten[s]) * scale;
+    kept += (beyond > 0) | ((beyond == 0) & kept);
+    if (kept == powers_of_ten[15]) // not met by these quotients; kept for safety
+        return nullptr;
+    return lay_out(out, kept, 15, exponent);
+}
+
+template <typename number> char* number_text(char* out, number x, int digits, char* (*fixed)(char*, number, int))
 {
     if (x > 0)
-        if (char* end = fixed_text(out, x, digits))
+        if (char* end = fixed(out, x, digits))
             return end;
     if (x < 0) {
         *out = '-';
-        if (char* end = fixed_text(out + 1, -x, digits))
+        if (char* end = fixed(out + 1, -x, digits))
             return end;
     }
     return general_text(out, x, digits);
 }
 
+char* single_fixed_7(char* out, float f, int)
+{
+    return single_fixed(out, f);
+}
+
 char* single_text(char* out, double x)
 {
-    return number_text(out, static_cast<float>(x), 7);
+    return number_text(out, static_cast<float>(x), 7, single_fixed_7);
 }
 
 char* double_text(char* out, double x)
 {
-    return number_text(out, x, 15);
+    return number_text(out, x, 15, fixed_text);
 }
+
+// Copies a text formed in `buffer` into a figure, with one fixed-size move.
+void keep(const char* buffer, const char* end, figure& into)
+{
+    std::memcpy(into.storage(), buffer, figure::capacity);
+    into.resize(static_cast<std::size_t>(end - buffer));
+}
+
+// The fast conversions write at most 21 bytes, sign included: straight into
+// the figure, since bytes just stored a few at a time and read back in wider
+// moves wait for the stores.
+static_assert(figure::capacity >= 21);
 
 } // namespace
 
@@ -229,6 +408,98 @@ void text_double(double x, std::string& into)
     const char* end = double_text(buffer, x);
     into.clear();
     into.append(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+void text_single(double x, figure& into)
+{
+    const auto f = static_cast<float>(x);
+    char* const at = into.storage();
+    char* end = nullptr;
+    if (f > 0) {
+        end = single_fixed(at, f);
+    } else if (f < 0) {
+        *at = '-';
+        end = single_fixed(at + 1, -f);
+    }
+    if (end) {
+        into.resize(static_cast<std::size_t>(end - at));
+        return;
+    }
+    char buffer[text_room];
+    keep(buffer, single_text(buffer, x), into);
+}
+
+void text_double(double x, figure& into)
+{
+    char buffer[text_room];
+    keep(buffer, double_text(buffer, x), into);
+}
+
+namespace {
+
+void quotient_figure(int total, int games, figure& into)
+{
+    if (const char* end = quotient_text(into.storage(), total, games)) {
+        into.resize(static_cast<std::size_t>(end - into.storage()));
+        return;
+    }
+    text_double(static_cast<double>(total) / games, into);
+}
+
+void single_quotient_figure(int total, int games, figure& into)
+{
+    text_single(static_cast<double>(total) / games, into);
+}
+
+// Nine prospects in ten play 27 to 29 games, and their season totals lie
+// below 1024 (points all but one in a few thousand): the figures of both
+// kinds for those are formed once, by the same conversions, into 144 KiB, and
+// then copied.
+struct common_quotients {
+    static constexpr int fewest_games = 27, most_games = 29, totals = 1024;
+    figure texts[most_games - fewest_games + 1][totals];
+
+    // The row and column of total / games, false when the table has none.
+    static bool place(int total, int games, unsigned& row, unsigned& column)
+    {
+        row = static_cast<unsigned>(games - fewest_games);
+        column = static_cast<unsigned>(total);
+        return row <= most_games - fewest_games && column < totals;
+    }
+};
+
+template <void (*form)(int, int, figure&)> const common_quotients& quotients()
+{
+    static common_quotients table;
+    static const bool filled = [] {
+        for (int games = common_quotients::fewest_games; games <= common_quotients::most_games; ++games)
+            for (int total = 0; total < common_quotients::totals; ++total)
+                form(total, games, table.texts[games - common_quotients::fewest_games][total]);
+        return true;
+    }();
+    static_cast<void>(filled);
+    return table;
+}
+
+template <void (*form)(int, int, figure&)> void quotient(int total, int games, figure& into)
+{
+    unsigned row = 0, column = 0;
+    if (common_quotients::place(total, games, row, column))
+        into = quotients<form>().texts[row][column];
+    else
+        form(total, games, into);
+}
+
+} // namespace
+
+void text_single(int total, int games, figure& into)
+{
+    quotient<single_quotient_figure>(total, games, into);
+}
+
+void text_double(int total, int games, figure& into)
+{
+    quotient<quotient_figure>(total, games, into);
 }
 
 namespace {

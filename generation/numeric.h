@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "figure.h"
+
 namespace hoopforge {
 
 // The greatest integer not above x, kept as a double so that a quotient formed
@@ -49,6 +51,15 @@ std::string text_double(double x);
 // have held a text of every length, forming one allocates nothing.
 void text_single(double x, std::string& into);
 void text_double(double x, std::string& into);
+
+// The same texts into a record's figures.
+void text_single(double x, figure& into);
+void text_double(double x, figure& into);
+
+// The figures of total / games: exactly text_single(double(total) / games)
+// and text_double(double(total) / games).
+void text_single(int total, int games, figure& into);
+void text_double(int total, int games, figure& into);
 
 // Reads an optional minus sign, digits and an optional fraction (and an
 // exponent, which the text helpers write for magnitudes no prospect has), so

@@ -31,8 +31,15 @@ public:
     // and always below n. Each result takes floor or ceil of 2^24 / n of the
     // 2^24 values of u: exactly equally likely only when n divides 2^24, and
     // otherwise within one part in 2^24 / n of it.
-    std::int16_t draw(std::int16_t n) { return static_cast<std::int16_t>(static_cast<double>(next()) * n); }
+    virtual std::int16_t draw(std::int16_t n) { return static_cast<std::int16_t>(static_cast<double>(next()) * n); }
 };
+
+// floor(u * n) for u from `output`, as draw() forms it, in integers: u is a
+// whole number of 2^-24, so u * n is (output >> 8) * n / 2^24 exactly.
+constexpr std::int16_t draw_of(std::uint32_t output, std::int16_t n)
+{
+    return static_cast<std::int16_t>((std::uint64_t {output >> 8} * static_cast<std::uint16_t>(n)) >> 24);
+}
 
 // PCG32 (XSH-RR 64/32). Made from a seed it is reproducible and its reseed()
 // folds nothing; made from a clock it starts from a reading and, at every
@@ -57,6 +64,7 @@ public:
 
     void reseed() override;
     float next() override;
+    std::int16_t draw(std::int16_t n) override { return draw_of(engine_(), n); }
 
     // The generator's raw 32-bit output, for pinning the sequence in tests.
     std::uint32_t raw() { return engine_(); }
@@ -91,6 +99,11 @@ public:
     {
         ++position_;
         return unit_value(engine_());
+    }
+    std::int16_t draw(std::int16_t n) override
+    {
+        ++position_;
+        return draw_of(engine_(), n);
     }
 
 private:

@@ -7,7 +7,7 @@
 
 namespace hoopforge::stage {
 
-void rebounding(prospect& p, random_source& source)
+template <typename source_type> void rebounding_of(prospect& p, source_type& source)
 {
     std::int16_t rebase = 8 * p.inches;
     if (p.feet == 7)
@@ -34,13 +34,23 @@ void rebounding(prospect& p, random_source& source)
     if (p.rebounds < 0)
         p.rebounds = 0;
     const double total = static_cast<double>(p.rebounds) / p.games;
-    text_single(total, p.rpg);
+    text_single(p.rebounds, p.games, p.rpg);
     // The rate and the adjusted total can disagree; no box score shows more
     // offensive rebounds than rebounds.
     if (offensive > total)
         p.orpg = p.rpg;
     else
         text_single(offensive, p.orpg);
+}
+
+void rebounding(prospect& p, random_source& source)
+{
+    rebounding_of(p, source);
+}
+
+void rebounding(prospect& p, seeded_source& source)
+{
+    rebounding_of(p, source);
 }
 
 } // namespace hoopforge::stage

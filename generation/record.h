@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "figure.h"
 
 namespace hoopforge {
 
@@ -10,12 +13,12 @@ class random_source;
 class seeded_source;
 
 // One generated player. Whole numbers are 16-bit; per-game figures are kept
-// as the texts the window shows.
+// as the texts the window shows, inside the record.
 struct prospect {
     std::int16_t feet = 0;
     std::int16_t inches = 0;
     std::int16_t age = 0;
-    std::string level;
+    std::string_view level; // from the class table
     std::int16_t bonus = 0; // class experience bonus, read by later stages, never shown
     std::int16_t weight = 0;
     std::int16_t games = 0;
@@ -30,25 +33,27 @@ struct prospect {
     std::int16_t att3 = 0;
     std::int16_t made3 = 0;
     std::int16_t percent3 = 0;
-    std::string ppg;
+    figure ppg;
     std::int16_t points = 0;
 
-    std::string rpg;
-    std::string orpg;
+    figure rpg;
+    figure orpg;
     std::int16_t rebounds = 0;
 
-    std::string apg;
+    figure apg;
     std::int16_t assists = 0;
-    std::string spg;
+    figure spg;
     std::int16_t steals = 0;
-    std::string bpg;
+    figure bpg;
     std::int16_t blocks = 0;
-    std::string topg;
+    figure topg;
     std::int16_t turnovers = 0;
 
-    std::string first;
-    std::string last;
-    std::string college;
+    // Views of the library's name and college tables, which live as long as
+    // the program: copying a prospect or filling one anew copies no text.
+    std::string_view first;
+    std::string_view last;
+    std::string_view college;
     std::string logo; // full path of the college's picture file
 
     bool operator==(const prospect&) const = default;

@@ -1,7 +1,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "numeric.h"
 #include "random_source.h"
@@ -12,7 +11,7 @@ namespace hoopforge::stage {
 
 namespace {
 
-std::int16_t assist_rating(const prospect& p, random_source& source)
+template <typename source_type> std::int16_t assist_rating(const prospect& p, source_type& source)
 {
     source.reseed();
     const std::int16_t roll = source.draw(100);
@@ -31,26 +30,28 @@ std::int16_t assist_rating(const prospect& p, random_source& source)
 }
 
 // The per-game figure a run starts from counts as the number its text
-// carries. Runs only meet ratings from -7 (a redrawn one) to 149, so each of
-// those texts is formed and read back once, not four times a prospect.
+// carries: the single text of rating / 10 read back, which for every 16-bit
+// rating is rating / 10 itself (numeric_test checks them all), so the
+// ratings runs meet, from -7 (a redrawn one) to 149, are a table made by the
+// compiler.
 double provisional_figure(std::int16_t rating)
 {
     constexpr int lowest = -7, highest = 149;
-    static const auto figures = [] {
+    static constexpr auto figures = [] {
         std::array<double, highest - lowest + 1> table {};
         for (int r = lowest; r <= highest; ++r)
-            table[static_cast<std::size_t>(r - lowest)] = parse_double(text_single(r / 10.0));
+            table[static_cast<std::size_t>(r - lowest)] = r / 10.0;
         return table;
     }();
     if (rating >= lowest && rating <= highest)
         return figures[static_cast<std::size_t>(rating - lowest)];
-    return parse_double(text_single(rating / 10.0));
+    return rating / 10.0;
 }
 
 // One run of the routine shared by assists, steals, blocks and turnovers:
 // returns the run's season total. `rating` comes in as the run's per-game
 // rating x 10 and leaves as the offset drawn here, which rates the next run.
-std::int16_t season_total(const prospect& p, random_source& source, std::int16_t& rating)
+template <typename source_type> std::int16_t season_total(const prospect& p, source_type& source, std::int16_t& rating)
 {
     if (rating < 1) {
         source.reseed();
@@ -71,11 +72,6 @@ std::int16_t season_total(const prospect& p, random_source& source, std::int16_t
     return roll;
 }
 
-void per_game(std::int16_t total, std::int16_t games, std::string& into)
-{
-    text_double(static_cast<double>(total) / games, into);
-}
-
 std::int16_t at_least_zero(int total)
 {
     return static_cast<std::int16_t>(total < 0 ? 0 : total);
@@ -83,16 +79,16 @@ std::int16_t at_least_zero(int total)
 
 } // namespace
 
-void secondary(prospect& p, random_source& source)
+template <typename source_type> void secondary_of(prospect& p, source_type& source)
 {
     std::int16_t rating = assist_rating(p, source);
 
     p.assists = season_total(p, source, rating);
-    per_game(p.assists, p.games, p.apg);
+    text_double(p.assists, p.games, p.apg);
 
     std::int16_t third = round16(season_total(p, source, rating) / 3.0);
     p.steals = third + (p.feet == 5 ? 30 : p.feet == 6 ? 18 : 0);
-    per_game(p.steals, p.games, p.spg);
+    text_double(p.steals, p.games, p.spg);
 
     // High-school players count as ten years of class for blocks and turnovers.
     const int b = p.age == 18 ? 10 : p.bonus;
@@ -101,13 +97,23 @@ void secondary(prospect& p, random_source& source)
     p.blocks = at_least_zero(p.feet == 5 ? third - 5
             : p.feet == 6                ? third + 12 + p.inches * (b + 2)
                                          : third + 7 * (b + 8));
-    per_game(p.blocks, p.games, p.bpg);
+    text_double(p.blocks, p.games, p.bpg);
 
     third = round16(season_total(p, source, rating) / 3.0);
     p.turnovers = at_least_zero(p.feet == 5 ? third
             : p.feet == 6                   ? third + 6 + p.inches * (b + 2)
                                             : third + 7 * (b + 3));
-    per_game(p.turnovers, p.games, p.topg);
+    text_double(p.turnovers, p.games, p.topg);
+}
+
+void secondary(prospect& p, random_source& source)
+{
+    secondary_of(p, source);
+}
+
+void secondary(prospect& p, seeded_source& source)
+{
+    secondary_of(p, source);
 }
 
 } // namespace hoopforge::stage

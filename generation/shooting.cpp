@@ -9,7 +9,7 @@ namespace hoopforge::stage {
 
 namespace {
 
-void field_goals(prospect& p, random_source& source)
+template <typename source_type> void field_goals(prospect& p, source_type& source)
 {
     source.reseed();
     const std::int16_t roll = source.draw(100) + 1;
@@ -53,7 +53,7 @@ std::int16_t three_point_rate(const prospect& p, std::int16_t roll, double u)
     return rate < 0 ? 0 : rate;
 }
 
-void three_pointers(prospect& p, random_source& source)
+template <typename source_type> void three_pointers(prospect& p, source_type& source)
 {
     std::int16_t roll = source.draw(100); // no reseed
     const std::int16_t rate = three_point_rate(p, roll, source.next());
@@ -77,7 +77,7 @@ void three_pointers(prospect& p, random_source& source)
     p.percent2 = p.made2 > 0 ? round16(static_cast<double>(p.made2) / p.att2 * 100) : 0;
 }
 
-void free_throws(prospect& p, random_source& source)
+template <typename source_type> void free_throws(prospect& p, source_type& source)
 {
     source.reseed();
     const std::int16_t ftbase = round16(floor(source.next() * 10.0) + 15 + 2 * p.feet);
@@ -99,13 +99,23 @@ void free_throws(prospect& p, random_source& source)
 
 } // namespace
 
-void shooting(prospect& p, random_source& source)
+template <typename source_type> void shooting_of(prospect& p, source_type& source)
 {
     field_goals(p, source);
     three_pointers(p, source);
     free_throws(p, source);
-    text_single(static_cast<double>(2 * p.made + p.made2 + p.made3) / p.games, p.ppg);
+    text_single(2 * p.made + p.made2 + p.made3, p.games, p.ppg);
     p.points = p.made2 + p.made3 + 2 * p.made;
+}
+
+void shooting(prospect& p, random_source& source)
+{
+    shooting_of(p, source);
+}
+
+void shooting(prospect& p, seeded_source& source)
+{
+    shooting_of(p, source);
 }
 
 } // namespace hoopforge::stage

@@ -391,27 +391,31 @@ TEST_F(cli_test, json_lines_read_back_into_the_record)
                 if (f.type == field::kind::whole)
                     ASSERT_EQ(value.get<int>(), p.*f.number) << f.name;
                 else if (f.figure())
-                    ASSERT_EQ(value.get<double>(), hoopforge::parse_double(p.*f.string)) << f.name;
+                    ASSERT_EQ(value.get<double>(), hoopforge::parse_double(f.text(p))) << f.name;
                 else
-                    ASSERT_EQ(value.get<std::string>(), p.*f.string) << f.name;
+                    ASSERT_EQ(value.get<std::string>(), f.text(p)) << f.name;
             }
         }
     }
 }
 
-// Texts the tables never hold: separators at every place around the eight-byte
-// steps of the CSV check, non-ASCII bytes, and one text far longer than a row.
+// Texts the tables never hold: separators and characters JSON escapes at every
+// place around the eight-byte steps of the checks, non-ASCII bytes, and one
+// text far longer than a row.
 TEST_F(cli_test, texts_with_separators_are_quoted_and_long_rows_fit)
 {
     std::vector<std::string> texts
         = {"", "Senior", "\xc5\xa0kola \xc3\xa9t\xc3\xa9 \xe2\x80\x9c\xe2\x80\x9d", std::string(5000, 'x')};
     for (std::size_t length = 1; length <= 17; ++length)
         for (std::size_t at = 0; at < length; ++at)
-            for (char special : {',', '"', '\r', '\n'}) {
+            for (char special : {',', '"', '\r', '\n', '\\', '\x01', '\x1f', '\x7f'}) {
                 std::string text(length, 'a');
                 text[at] = special;
                 texts.push_back(text);
             }
+    for (std::size_t length = 0; length <= 16; ++length)
+        for (std::size_t at = 0; at <= length; ++at)
+            texts.push_back(std::string(at, 'a') + "\xc3\xa9" + std::string(length - at, 'a'));
     texts.push_back(std::string(5000, '"') + ",");
 
     hoopforge::pcg_source source(1);

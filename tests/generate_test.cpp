@@ -101,7 +101,7 @@ void expect_valid(const prospect& p)
     for (const field& f : fields) {
         if (!f.figure())
             continue;
-        const std::string& shown = p.*f.string;
+        const std::string shown(f.text(p));
         ASSERT_EQ(shown.find_first_not_of("0123456789."), std::string::npos) << f.name << " " << shown;
         const double carried = parse_double(shown);
         ASSERT_EQ(f.type == field::kind::single_figure ? text_single(carried) : text_double(carried), shown) << f.name;
@@ -184,6 +184,10 @@ TEST(generate_test, a_refilled_record_keeps_no_trace_of_the_last_prospect)
     for (const field& f : fields) {
         if (f.number)
             stale.*f.number = -999;
+        else if (f.per_game)
+            stale.*f.per_game = "-1.23456789012345e-308"; // as long as a figure can be
+        else if (f.view)
+            stale.*f.view = "left over from the prospect before";
         else
             stale.*f.string = "left over from the prospect before, and long enough to live on the heap";
     }

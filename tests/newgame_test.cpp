@@ -65,7 +65,7 @@ QString expected_text(const QString& box, const prospect& p)
         const hoopforge::field* f = field_called(name);
         if (!f)
             return "(no field " + name + ")";
-        texts << (f->number ? QString::number(p.*f->number) : QString::fromStdString(p.*f->string));
+        texts << (f->number ? QString::number(p.*f->number) : QString::fromStdString(std::string(f->text(p))));
     }
     return texts.join(' ');
 }
@@ -75,9 +75,9 @@ QString whole(std::int16_t n)
     return QString::number(n);
 }
 
-QString text(const std::string& s)
+QString text(std::string_view s)
 {
-    return QString::fromStdString(s);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 prospect sample(const QString& logo)

@@ -100,6 +100,18 @@ TEST(numeric_test, texts_match_the_library_over_every_figure_the_stages_form)
         for (int total = std::numeric_limits<std::int16_t>::min(); total <= std::numeric_limits<std::int16_t>::max();
              ++total)
             expect_library_texts(static_cast<double>(total) / games);
+    // The per-game figures from the total and the games, for every number of
+    // games the quotient's own conversion and the table of common ones take.
+    figure shown;
+    for (int games = 1; games <= 30; ++games)
+        for (int total = std::numeric_limits<std::int16_t>::min(); total <= std::numeric_limits<std::int16_t>::max();
+             ++total) {
+            text_double(total, games, shown);
+            ASSERT_EQ(shown, library_text(static_cast<double>(total) / games, 15)) << total << " / " << games;
+            text_single(total, games, shown);
+            ASSERT_EQ(shown, library_text(static_cast<float>(static_cast<double>(total) / games), 7))
+                << total << " / " << games;
+        }
     for (int rebrate = 0; rebrate <= 1000; ++rebrate)
         for (int share = 0; share <= 100; ++share)
             expect_library_texts(rebrate / 10.0 * (share / 100.0));
@@ -159,6 +171,14 @@ TEST(numeric_test, texts_match_the_library_for_random_doubles)
         std::memcpy(&x, &bits, sizeof x);
         expect_library_texts(x);
     }
+}
+
+// The assists' runs take a rating's single text read back as rating / 10.
+TEST(numeric_test, a_rating_text_reads_back_as_the_tenth_of_the_rating)
+{
+    for (int rating = std::numeric_limits<std::int16_t>::min(); rating <= std::numeric_limits<std::int16_t>::max();
+         ++rating)
+        ASSERT_EQ(parse_double(text_single(rating / 10.0)), rating / 10.0) << rating;
 }
 
 TEST(numeric_test, whole_digits_are_text_int_for_every_16_bit_number)
@@ -230,4 +250,23 @@ TEST(numeric_test, draw_covers_zero_to_n_minus_one)
     EXPECT_EQ(constant_source(0.0f).draw(172), 0);
     EXPECT_EQ(constant_source(0.99999994f).draw(172), 171);
     EXPECT_EQ(constant_source(0.5f).draw(7), 3);
+}
+
+// The generators draw in integers; it must be floor(u * n) as the interface
+// forms it from u: for every u with a few counts, and for every count with
+// outputs spread over the range.
+TEST(numeric_test, integer_draws_are_the_draws_of_u)
+{
+    for (const std::int16_t n : {3, 7, 100, 172})
+        for (std::uint32_t high = 0; high < (1u << 24); ++high) {
+            const std::uint32_t output = high << 8 | (high & 0xff);
+            ASSERT_EQ(draw_of(output, n), constant_source(unit_value(output)).draw(n)) << output << " " << n;
+        }
+    pcg_source outputs(11);
+    for (int n = 0; n <= std::numeric_limits<std::int16_t>::max(); ++n)
+        for (int i = 0; i < 64; ++i) {
+            const std::uint32_t output = i == 0 ? 0xffffffff : outputs.raw();
+            const auto count = static_cast<std::int16_t>(n);
+            ASSERT_EQ(draw_of(output, count), constant_source(unit_value(output)).draw(count)) << output << " " << n;
+        }
 }
