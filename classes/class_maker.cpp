@@ -60,15 +60,16 @@ constexpr std::int64_t chunk_size = 256;
 // Without workers, rows are handed to the stream in runs of about this many bytes.
 constexpr std::size_t flush_size = 1 << 16;
 
-// Every thread shares one heap (platform::share_one_heap), so the small text
+// Every thread shares one heap (platform::share_one_heap), so the text
 // buffers of two workers' prospects could share a cache line, which each
 // row's writes would then pull from core to core (about a tenth more
-// processor time at 4 jobs). Room for more than two lines in each text keeps
-// every worker's buffers to itself.
+// processor time at 4 jobs). Room for more than two lines in each text that
+// has a buffer (the logo path; figures live in the record, names are views of
+// the tables) keeps every worker's buffers to itself.
 void keep_texts_apart(prospect& p)
 {
     for (const field& f : fields)
-        if (f.type != field::kind::whole)
+        if (f.string)
             (p.*f.string).reserve(192);
 }
 

@@ -14,11 +14,13 @@
 #include <csignal>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -43,7 +45,7 @@ using hoopforge::field;
 using hoopforge::prospect;
 
 // A per-game figure as the double whose shortest text is the one shown.
-double figure_value(const std::string& text)
+double figure_value(std::string_view text)
 {
     return hoopforge::parse_double(text);
 }
@@ -53,8 +55,8 @@ py::object value_of(const field& f, const prospect& p)
     if (f.type == field::kind::whole)
         return py::int_(p.*f.number);
     if (f.figure())
-        return py::float_(figure_value(p.*f.string));
-    return py::str(p.*f.string);
+        return py::float_(figure_value(f.text(p)));
+    return py::str(std::string(f.text(p)));
 }
 
 py::dict prospect_dict(std::uint64_t seed, std::uint64_t number, const std::string& logos)
@@ -93,17 +95,23 @@ private:
     std::optional<hoopforge::pcg_source> clocked_;
 };
 
+// Looks a text up by its view, without making a string of it first.
+struct text_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+};
+
 // The distinct texts of one text field. A class has few (names, colleges and
 // logos come from tables), so each row keeps a number into this table and
 // Python gets one string object a text, shared by every row that has it.
 class text_table {
 public:
-    std::uint32_t code_of(const std::string& text)
+    std::uint32_t code_of(std::string_view text)
     {
         const std::lock_guard lock(mutex_);
-        const auto [place, added] = codes_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+        const auto [place, added] = codes_.try_emplace(std::string(text), static_cast<std::uint32_t>(texts_.size()));
         if (added)
-            texts_.push_back(text);
+            texts_.emplace_back(text);
         return place->second;
     }
 
@@ -158,15 +166,15 @@ public:
         for (std::size_t k = 0; k < columns_.wholes.size(); ++k)
             wholes_[k * n + i] = p.*columns_.wholes[k]->number;
         for (std::size_t k = 0; k < columns_.figures.size(); ++k)
-            figures_[k * n + i] = figure_value(p.*columns_.figures[k]->string);
+            figures_[k * n + i] = figure_value(columns_.figures[k]->text(p));
         for (std::size_t k = 0; k < columns_.texts.size(); ++k)
-            columns_.text_codes[k][i] = code_of(k, p.*columns_.texts[k]->string);
+            columns_.text_codes[k][i] = code_of(k, columns_.texts[k]->text(p));
     }
 
 private:
     // The worker's own memory of codes, so that the shared table's lock is
     // taken once a text a worker, not once a row.
-    std::uint32_t code_of(std::size_t k, const std::string& text)
+    std::uint32_t code_of(std::size_t k, std::string_view text)
     {
         auto& seen = seen_[k];
         if (const auto found = seen.find(text); found != seen.end())
@@ -179,7 +187,7 @@ private:
     class_columns& columns_;
     std::int16_t* wholes_;
     double* figures_;
-    std::vector<std::unordered_map<std::string, std::uint32_t>> seen_;
+    std::vector<std::unordered_map<std::string, std::uint32_t, text_hash, std::equal_to<>>> seen_;
 };
 
 // Lets Python run its signal handlers now and then, from the thread that
