@@ -62,10 +62,14 @@ template <typename test> bool found_in(std::string_view text, test holds)
     return holds(bytes);
 }
 
-// Whether a CSV field must be quoted: it holds a comma, a quote or a line break.
+// Whether a CSV field must be quoted: it holds a comma, a quote or a line
+// break. All four lie below '-', which few bytes of names and paths do, so
+// eight bytes without one need no closer look.
 bool needs_quotes(std::string_view text)
 {
     return found_in(text, [](std::uint64_t bytes) {
+        if (((bytes - ones * '-') & ~bytes & highs) == 0)
+            return false;
         return (bytes_equal(bytes, ',') | bytes_equal(bytes, '"') | bytes_equal(bytes, '\r') | bytes_equal(bytes, '\n'))
             != 0;
     });
@@ -115,7 +119,12 @@ public:
         const char* from = text.data();
         if (n >= 8 && n <= 16) {
             copy_pair<std::uint64_t>(from, n);
-        } else if (n >= 4 && n < 8) {
+        } else if (n > 16) {
+            // Sixteen bytes at a time, the last sixteen overlapping what went before.
+            for (std::size_t i = 0; i + 16 < n; i += 16)
+                copy_pair<std::uint64_t>(from + i, 16, i);
+            copy_pair<std::uint64_t>(from + n - 16, 16, n - 16);
+        } else if (n >= 4) {
             copy_pair<std::uint32_t>(from, n);
         } else {
             std::memcpy(at_, from, n);
@@ -154,14 +163,15 @@ public:
     }
 
 private:
-    // The first and the last sizeof(word) bytes of n, from one to two words long.
-    template <typename word> void copy_pair(const char* from, std::size_t n)
+    // The first and the last sizeof(word) bytes of n, from one to two words
+    // long, to `offset` past the row's end.
+    template <typename word> void copy_pair(const char* from, std::size_t n, std::size_t offset = 0)
     {
         word first = 0, last = 0;
         std::memcpy(&first, from, sizeof first);
         std::memcpy(&last, from + n - sizeof last, sizeof last);
-        std::memcpy(at_, &first, sizeof first);
-        std::memcpy(at_ + n - sizeof last, &last, sizeof last);
+        std::memcpy(at_ + offset, &first, sizeof first);
+        std::memcpy(at_ + offset + n - sizeof last, &last, sizeof last);
     }
 
     std::string& out_;
