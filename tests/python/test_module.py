@@ -161,14 +161,17 @@ def interrupt_soon(after=0.3):
     return subprocess.Popen(["sh", "-c", "sleep {}; kill -INT {}".format(after, os.getpid())])
 
 
-def interrupt_when_busy(before):
-    """Ctrl-C once this process runs more threads than `before` (its workers),
-    from another process, however late a busy machine starts it."""
-    script = (
-        "for i in $(seq 2000); do [ $(ls /proc/{pid}/task | wc -l) -gt {before} ] && break; sleep 0.005; done;"
-        " kill -INT {pid}"
-    ).format(pid=os.getpid(), before=before)
-    return subprocess.Popen(["sh", "-c", script])
+def interrupt_when_busy(busy):
+    """A thread that sends Ctrl-C as soon as this process runs more than `busy`
+    threads, that is once the call's workers have started."""
+
+    def watch():
+        deadline = time.monotonic() + 30
+        while threads() <= busy and time.monotonic() < deadline:
+            time.sleep(0.0002)
+        os.kill(os.getpid(), signal.SIGINT)
+
+    return threading.Thread(target=watch)
 
 
 def test_ctrl_c_stops_a_long_class_and_its_workers():
@@ -177,16 +180,18 @@ def test_ctrl_c_stops_a_long_class_and_its_workers():
     before = threads()
     seen = []
 
+    watcher = interrupt_when_busy(before + 1)  # the call's threads and the watcher
+
     def handler(number, frame):
-        seen.append(threads())
+        seen.append(threads() - watcher.is_alive())
         raise KeyboardInterrupt
 
     previous = signal.signal(signal.SIGINT, handler)
     try:
-        timer = interrupt_when_busy(before)
+        watcher.start()
         with pytest.raises(KeyboardInterrupt):
             hoopforge.draft_class(3_000_000, seed=1, jobs=2)
-        timer.wait()
+        watcher.join()
     finally:
         signal.signal(signal.SIGINT, previous)
     assert seen and seen[0] > before, "the signal was seen only after the class was made"
