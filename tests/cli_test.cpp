@@ -1015,8 +1015,12 @@ TEST_F(cli_test, short_memory_or_threads_write_the_whole_class_or_nothing)
         }
         EXPECT_EQ(result.code, 0) << result.err;
         EXPECT_TRUE(slurp(target) == whole) << "not the whole class";
-        EXPECT_EQ(result.err.substr(0, c.warning.size()), c.warning);
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), c.warning.empty() ? 0 : 1) << result.err;
+        // Short of memory, an explicit --jobs may also have lost workers, which
+        // the tool says in its one line.
+        const std::string unmet = "hoopforge-cli: " + c.jobs + " could not be met: ";
+        const std::string& warning = c.may_fail && result.err.starts_with(unmet) ? unmet : c.warning;
+        EXPECT_EQ(result.err.substr(0, warning.size()), warning);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), warning.empty() ? 0 : 1) << result.err;
         EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"});
     }
     std::printf("%d of the memory limits ran out\n", failed);
