@@ -35,6 +35,7 @@
 #include "numeric.h"
 #include "random_source.h"
 #include "record.h"
+#include "request_ranges.h"
 #include "writer.h"
 
 namespace py = pybind11;
@@ -488,7 +489,14 @@ PYBIND11_MODULE(_hoopforge, module)
     }
     module.attr("format_names") = format_names;
     module.attr("header_optional") = header_optional;
-    module.attr("prospects") = py::int_(hoopforge::seeded_source::prospects);
+    module.attr("prospects") = py::int_(hoopforge::classes::class_end);
+    // The tool's ranges, by argument: (lowest, highest).
+    py::dict ranges;
+    namespace classes = hoopforge::classes;
+    for (const auto& [name, range] : {std::pair {"count", classes::count_range}, {"seed", classes::seed_range},
+             {"start", classes::start_range}, {"season", classes::season_range}, {"jobs", classes::jobs_range}})
+        ranges[name] = py::make_tuple(py::int_(range.lowest), py::int_(range.highest));
+    module.attr("ranges") = ranges;
     module.attr("logos_from_package") = HOOPFORGE_LOGOS_FROM_PACKAGE;
     module.def("usable_cores", &hoopforge::platform::usable_cores);
     module.def("prospect", &prospect_dict);

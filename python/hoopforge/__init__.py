@@ -23,6 +23,7 @@ __all__ = ["fields", "prospect", "draft_class", "frame", "write", "figure_text",
 fields = tuple(_hoopforge.field_names)
 
 _prospects = _hoopforge.prospects  # a seed's prospects: 2^58
+_ranges = _hoopforge.ranges  # the tool's (lowest, highest) of each whole number
 
 
 def installed_logo_folder():
@@ -32,7 +33,7 @@ def installed_logo_folder():
 
 
 def _whole(name, value, lowest, highest, words=None):
-    """`value` as an int within the tool's range, or the tool's words for what is wrong."""
+    """`value` as an int from `lowest` to `highest`, or the tool's words for what is wrong."""
     words = words or "a whole number from {} to {}".format(lowest, highest)
     if isinstance(value, bool) or not hasattr(type(value), "__index__"):
         raise TypeError("{} must be {}, not {!r}".format(name, words, value))
@@ -51,15 +52,15 @@ def _folder(logo_folder):
 
 
 def _class_arguments(count, seed, start, jobs):
-    count = _whole("count", count, 0, 2147483647)
+    count = _whole("count", count, *_ranges["count"])
     if seed is not None:
-        seed = _whole("seed", seed, 0, 2**64 - 1)
-    start = _whole("start", start, 0, _prospects - 1)
+        seed = _whole("seed", seed, *_ranges["seed"])
+    start = _whole("start", start, *_ranges["start"])
     if start != 0 and seed is None:
         raise ValueError("start needs a seed")
     if start + count > _prospects:
         raise ValueError("start plus count must be at most {} (2^58)".format(_prospects))
-    jobs = _hoopforge.usable_cores() if jobs is None else _whole("jobs", jobs, 1, 1024)
+    jobs = _hoopforge.usable_cores() if jobs is None else _whole("jobs", jobs, *_ranges["jobs"])
     return count, seed, start, jobs
 
 
@@ -69,8 +70,8 @@ def prospect(seed, number, logo_folder=None):
     Whole numbers are ints, per-game figures floats whose shortest text (repr)
     is the text the window shows, the rest strings.
     """
-    seed = _whole("seed", seed, 0, 2**64 - 1)
-    number = _whole("number", number, 0, _prospects - 1)
+    seed = _whole("seed", seed, *_ranges["seed"])
+    number = _whole("number", number, *_ranges["start"])
     return _hoopforge.prospect(seed, number, _folder(logo_folder))
 
 
@@ -154,7 +155,7 @@ def write(path, count, seed=None, start=0, format="csv", season=None, header=Tru
         raise ValueError("format must be {}, not {!r}".format(_either(names), format))
     if season is None:
         season = datetime.date.today().year
-    season = _whole("season", season, 1900, 2200, "a year from 1900 to 2200")
+    season = _whole("season", season, *_ranges["season"], "a year from {} to {}".format(*_ranges["season"]))
     if not isinstance(header, bool):
         raise TypeError("header must be True or False, not {!r}".format(header))
     if not header and format not in _hoopforge.header_optional:

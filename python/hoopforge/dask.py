@@ -42,9 +42,9 @@ def draft_class(count, seed, partitions, start=0, jobs=1, logo_folder=None):
     import dask.dataframe
 
     if seed is None:
-        raise TypeError("seed must be a whole number from 0 to {}, not None: shards join only with a seed".format(2**64 - 1))
+        raise TypeError("seed must be a whole number from 0 to {}, not None: shards join only with a seed".format(hoopforge._ranges["seed"][1]))
     hoopforge._class_arguments(count, seed, start, jobs)  # the tool's words for a bad argument, here and now
-    partitions = hoopforge._whole("partitions", partitions, 1, 2147483647)
+    partitions = hoopforge._whole("partitions", partitions, 1, hoopforge._ranges["count"][1])
     parts = shards(count, partitions, start)
     meta = hoopforge.frame(0, seed=seed, jobs=1, logo_folder=logo_folder or "")
     divisions = [first for first, _ in parts] + [start + count - 1] if count > 0 else None
