@@ -190,7 +190,7 @@ def test_ctrl_c_stops_a_long_class_and_its_workers():
     try:
         watcher.start()
         with pytest.raises(KeyboardInterrupt):
-            hoopforge.draft_class(3_000_000, seed=1, jobs=2)
+            hoopforge.draft_class(10_000_000, seed=1, jobs=2)
         watcher.join()
     finally:
         signal.signal(signal.SIGINT, previous)
