@@ -1,9 +1,10 @@
 """hoopforge: the same prospects and files as the tool, in NumPy and pandas."""
 
+import contextlib
 import io
 import os
 import signal
-import subprocess
+import sys
 import threading
 import time
 
@@ -156,57 +157,76 @@ def threads():
     return len(os.listdir("/proc/self/task"))
 
 
-def interrupt_soon(after=0.3):
-    """Ctrl-C in a moment, from another process, which adds no thread to this one."""
-    return subprocess.Popen(["sh", "-c", "sleep {}; kill -INT {}".format(after, os.getpid())])
+def settled(condition, seconds=10):
+    """Whether `condition` holds within `seconds`: a joined thread's entry in
+    /proc lingers for a moment after the join."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.001)
+    return True
 
 
-def interrupt_when_busy(busy):
-    """A thread that sends Ctrl-C as soon as this process runs more than `busy`
-    threads, that is once the call's workers have started."""
+@contextlib.contextmanager
+def ctrl_c_inside(function, events):
+    """Ctrl-C from another thread a moment after this thread has called the
+    library's `function`, so that it arrives while the call runs however slow
+    or loaded the machine; "left" joins `events` when the call ends."""
+    entered = threading.Event()
 
-    def watch():
-        deadline = time.monotonic() + 30
-        while threads() <= busy and time.monotonic() < deadline:
-            time.sleep(0.0002)
-        os.kill(os.getpid(), signal.SIGINT)
+    def hook(frame, event, arg):
+        if arg is function and event == "c_call":
+            entered.set()
+        elif arg is function and event in ("c_return", "c_exception"):
+            sys.setprofile(None)
+            events.append("left")
 
-    return threading.Thread(target=watch)
+    def send():
+        if entered.wait(60):
+            time.sleep(0.05)  # the hook has long returned into the call
+            os.kill(os.getpid(), signal.SIGINT)
+
+    sender = threading.Thread(target=send)
+    sender.start()
+    sys.setprofile(hook)
+    try:
+        yield
+    finally:
+        sys.setprofile(None)
+        entered.set()
+        sender.join()
 
 
 def test_ctrl_c_stops_a_long_class_and_its_workers():
-    # The handler runs while the workers are still there, inside the call,
-    # not after the whole class was made.
     before = threads()
-    seen = []
-
-    watcher = interrupt_when_busy(before + 1)  # the call's threads and the watcher
+    events = []
 
     def handler(number, frame):
-        seen.append(threads() - watcher.is_alive())
+        events.append("handled")
         raise KeyboardInterrupt
 
     previous = signal.signal(signal.SIGINT, handler)
     try:
-        watcher.start()
-        with pytest.raises(KeyboardInterrupt):
+        with pytest.raises(KeyboardInterrupt), ctrl_c_inside(hoopforge._hoopforge.draft_class, events):
             hoopforge.draft_class(10_000_000, seed=1, jobs=2)
-        watcher.join()
     finally:
         signal.signal(signal.SIGINT, previous)
-    assert seen and seen[0] > before, "the signal was seen only after the class was made"
-    assert threads() == before
+    # Python ran the handler while the call ran, which then gave up its class
+    # and stopped its workers, rather than after the whole class was made.
+    assert events == ["handled", "left"]
+    assert settled(lambda: threads() <= before), "a worker outlived the call"
 
 
 def test_ctrl_c_during_write_leaves_no_file(tmp_path):
     path = tmp_path / "class.csv"
     path.write_bytes(b"the earlier file")
-    timer = interrupt_soon()
-    with pytest.raises(KeyboardInterrupt):
+    before = threads()
+    with pytest.raises(KeyboardInterrupt), ctrl_c_inside(hoopforge._hoopforge.write, []):
         hoopforge.write(path, 2147483647, seed=1, jobs=2)
-    timer.wait()
     assert path.read_bytes() == b"the earlier file"
     assert sorted(p.name for p in tmp_path.iterdir()) == ["class.csv"]
+    assert settled(lambda: threads() <= before), "a worker outlived the call"
     # Python's handler is back: Ctrl-C is still a KeyboardInterrupt.
     assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
     hoopforge.write(path, 2, seed=1)
