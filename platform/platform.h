@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,17 @@ void prepare_standard_output();
 // The year of the local calendar at `moment`, in the time zone the user has
 // set (TZ, or the system's), as `date +%Y` gives it.
 int local_year(std::time_t moment);
+
+// Lets the process hold `needed` open files, raising its soft limit as far as
+// the hard one allows. Returns the hard limit when that is too low for it.
+std::optional<std::uint64_t> allow_open_files(std::uint64_t needed);
+
+// Sends what is written to standard error, by the program or any library in
+// it, to a temporary file until release_standard_error(), which gives the
+// real one back and, with `pass_on`, writes there what was held. Holds
+// nothing when no temporary file can be made.
+void hold_standard_error();
+void release_standard_error(bool pass_on);
 
 #ifdef _WIN32
 // Between the tool's UTF-8 and the UTF-16 of Windows's wide-character calls.

@@ -64,6 +64,11 @@ int local_year(std::time_t moment)
     return local.tm_year + 1900;
 }
 
+std::optional<std::uint64_t> allow_open_files(std::uint64_t)
+{
+    return std::nullopt; // Windows sets no limit on a process's open files
+}
+
 void prepare_standard_output()
 {
     // A closed pipe already fails the write with EPIPE here; there is no SIGPIPE.

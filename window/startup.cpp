@@ -1,17 +1,17 @@
 #include "startup.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStringList>
+
+#include "platform.h"
 
 namespace {
 
@@ -128,43 +128,6 @@ struct held_message {
 };
 QtMessageHandler earlier_handler = nullptr;
 std::vector<held_message> held;
-int real_stderr = -1;
-std::FILE* held_stderr = nullptr;
-
-void hold_stderr()
-{
-    std::fflush(stderr);
-    held_stderr = std::tmpfile();
-    if (held_stderr == nullptr)
-        return; // no room for it: what the libraries say goes out as it comes
-    real_stderr = ::dup(STDERR_FILENO);
-    if (real_stderr < 0 || ::dup2(::fileno(held_stderr), STDERR_FILENO) < 0) {
-        if (real_stderr >= 0)
-            ::close(real_stderr);
-        real_stderr = -1;
-        std::fclose(held_stderr);
-        held_stderr = nullptr;
-    }
-}
-
-// Gives standard error back; with `pass_on`, writes there what was held.
-void release_stderr(bool pass_on)
-{
-    if (held_stderr == nullptr)
-        return;
-    std::fflush(stderr);
-    ::dup2(real_stderr, STDERR_FILENO);
-    ::close(real_stderr);
-    if (pass_on) {
-        std::rewind(held_stderr);
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, held_stderr)) > 0;)
-            std::fwrite(buffer, 1, got, stderr);
-        std::fflush(stderr);
-    }
-    std::fclose(held_stderr);
-    held_stderr = nullptr;
-}
 
 void startup_handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -177,7 +140,7 @@ void startup_handler(QtMsgType type, const QMessageLogContext& context, const QS
                 why = message.text;
                 break;
             }
-        release_stderr(false);
+        hoopforge::platform::release_standard_error(false);
         print(stderr, QStringLiteral("hoopforge: cannot open a display: %1\n").arg(why.simplified()));
         std::_Exit(1); // the toolkit is half-built: nothing may run after this
     }
@@ -217,18 +180,13 @@ std::optional<int> ensure_open_files()
     // wakeup pipes, each plugin while it loads), more on a desktop (the
     // session bus, accessibility, input methods, the graphics device), and
     // GLib aborts when it cannot make a wakeup pipe.
-    constexpr rlim_t needed = 32;
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+    constexpr std::uint64_t needed = 32;
+    const std::optional<std::uint64_t> hard_limit = hoopforge::platform::allow_open_files(needed);
+    if (!hard_limit)
         return std::nullopt;
-    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= needed) {
-        limit.rlim_cur = needed;
-        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0)
-            return std::nullopt;
-    }
     print(stderr,
         QStringLiteral("hoopforge: cannot start with %1 open files at most (ulimit -n); the window needs %2\n")
-            .arg(limit.rlim_max)
+            .arg(*hard_limit)
             .arg(needed));
     return 1;
 }
@@ -236,9 +194,9 @@ std::optional<int> ensure_open_files()
 std::unique_ptr<QApplication> open_display(int& argc, char* argv[])
 {
     earlier_handler = qInstallMessageHandler(startup_handler);
-    hold_stderr();
+    hoopforge::platform::hold_standard_error();
     auto app = std::make_unique<QApplication>(argc, argv);
-    release_stderr(true);
+    hoopforge::platform::release_standard_error(true);
     qInstallMessageHandler(earlier_handler);
     for (const held_message& message : held) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
