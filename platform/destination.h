@@ -13,10 +13,12 @@ namespace hoopforge::platform {
 // /dev/stdout, /dev/fd/N and the like are written where they point, as is
 // anything that is not a regular file (a device, a pipe). A regular file
 // appears complete or not at all: it is written beside its name under a short
-// hidden temporary name, removed on failure or by any signal that would end the
-// tool, and renamed over it at the end, keeping its permission bits and, where
-// the tool may, its owner and group. A dangling link's target is created. An
-// existing file the user may not write is refused, as the shell's `>` refuses it.
+// hidden temporary name, removed on failure or by any signal whose default
+// action would end the tool, and renamed over it at the end, keeping its
+// permission bits and, where the tool may, its owner and group. Signals the
+// program handles or ignores itself are left to it. A dangling link's target
+// is created. An existing file the user may not write is refused, as the
+// shell's `>` refuses it.
 // The temporary is made, renamed and removed by its name within the folder,
 // opened once, so that any name the folder can hold works, however long its path.
 class destination {
@@ -49,6 +51,7 @@ private:
     std::string name_;
     std::string name_in_folder_; // POSIX: the file's name within folder_
     int folder_ = -1;            // POSIX: the file's folder, opened once
+    int guard_ = -1;             // POSIX: the temporary's place among those a stop signal removes
     int fd_ = 1;
     std::unique_ptr<fd_sink> sink_;
 };

@@ -1,9 +1,12 @@
 #include "destination.h"
 
+#include <atomic>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -37,35 +40,67 @@ sigset_t stop_signal_set()
     return set;
 }
 
-// The temporary file being written, by its name within its folder, removed by
-// a stop signal so that an interrupted run leaves nothing behind either.
-int guarded_folder = -1;
-char guarded_temporary[32];
+// The temporary files being written, each by its name within its folder,
+// removed by a stop signal so that an interrupted run leaves nothing behind
+// either. A program may write several at once (the Python package, from its
+// threads); past the table's size a temporary file goes unguarded.
+struct guarded_temporary {
+    std::atomic<bool> used {false}; // set once folder and name are in place
+    int folder = -1;
+    char name[32] = {};
+};
+guarded_temporary guarded[64];
+std::mutex guard_mutex;
+int guards = 0;       // how many slots are used, under guard_mutex
+sigset_t taken_over;  // the stop signals whose action is ours while guards > 0
 
-extern "C" void remove_temporary_and_stop(int signal)
+extern "C" void remove_temporaries_and_stop(int signal)
 {
-    if (guarded_temporary[0] != '\0')
-        ::unlinkat(guarded_folder, guarded_temporary, 0);
+    for (const guarded_temporary& g : guarded)
+        if (g.used.load(std::memory_order_acquire))
+            ::unlinkat(g.folder, g.name, 0);
     // SA_RESETHAND has put the default action back: once this handler returns,
     // the signal ends the tool with the status the caller expects.
     ::raise(signal);
 }
 
-// Sets every stop signal's action, leaving alone those the tool was started to
-// ignore (nohup, a background job).
-void set_stop_action(void (*handler)(int), int flags)
+// Takes over the stop signals that are at their default action, which would
+// end the program with the temporary files left behind. A signal the program
+// ignores (nohup, a background job) or handles itself (Python turns Ctrl-C
+// into KeyboardInterrupt) is left as it is.
+void take_over_stop_signals()
 {
     const sigset_t set = stop_signal_set();
+    sigemptyset(&taken_over);
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction now { };
-        if (sigismember(&set, signal) != 1 || ::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
+        if (sigismember(&set, signal) != 1 || ::sigaction(signal, nullptr, &now) != 0
+            || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL)
             continue;
         struct sigaction wanted { };
-        wanted.sa_handler = handler;
+        wanted.sa_handler = remove_temporaries_and_stop;
         sigfillset(&wanted.sa_mask);
-        wanted.sa_flags = flags;
-        ::sigaction(signal, &wanted, nullptr);
+        wanted.sa_flags = SA_RESETHAND;
+        if (::sigaction(signal, &wanted, nullptr) == 0)
+            sigaddset(&taken_over, signal);
     }
+}
+
+// Gives the signals taken over their default action back, unless the
+// program has set one of its own meanwhile.
+void give_back_stop_signals()
+{
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction now { };
+        if (sigismember(&taken_over, signal) != 1 || ::sigaction(signal, nullptr, &now) != 0
+            || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != remove_temporaries_and_stop)
+            continue;
+        struct sigaction by_default { };
+        by_default.sa_handler = SIG_DFL;
+        sigemptyset(&by_default.sa_mask);
+        ::sigaction(signal, &by_default, nullptr);
+    }
+    sigemptyset(&taken_over);
 }
 
 // Holds stop signals back while the temporary file is made and guarded, so
@@ -86,19 +121,35 @@ private:
     sigset_t before_;
 };
 
-void guard_temporary(int folder, const std::string& name)
+// Guards the temporary file `name` in `folder`; returns its slot, or -1 when
+// it goes unguarded.
+int guard_temporary(int folder, const std::string& name)
 {
-    if (name.size() >= sizeof guarded_temporary)
-        return;
-    guarded_folder = folder;
-    std::memcpy(guarded_temporary, name.c_str(), name.size() + 1);
-    set_stop_action(remove_temporary_and_stop, SA_RESETHAND);
+    if (name.size() >= sizeof guarded[0].name)
+        return -1;
+    const std::lock_guard lock(guard_mutex);
+    for (int slot = 0; slot < static_cast<int>(std::size(guarded)); ++slot) {
+        guarded_temporary& g = guarded[slot];
+        if (g.used.load(std::memory_order_relaxed))
+            continue;
+        g.folder = folder;
+        std::memcpy(g.name, name.c_str(), name.size() + 1);
+        g.used.store(true, std::memory_order_release);
+        if (guards++ == 0)
+            take_over_stop_signals();
+        return slot;
+    }
+    return -1;
 }
 
-void release_temporary()
+void release_temporary(int slot)
 {
-    set_stop_action(SIG_DFL, 0);
-    guarded_temporary[0] = '\0';
+    if (slot < 0)
+        return;
+    const std::lock_guard lock(guard_mutex);
+    guarded[slot].used.store(false, std::memory_order_release);
+    if (--guards == 0)
+        give_back_stop_signals();
 }
 
 // A closed pipe gives EPIPE and the file size limit EFBIG from write(),
@@ -296,7 +347,7 @@ void destination::open(const std::string& path)
                     temporary_.clear();
                     throw std::system_error(errno, std::generic_category(), path);
                 }
-                guard_temporary(folder_, temporary_);
+                guard_ = guard_temporary(folder_, temporary_);
             }
             if (exists)
                 take_over(fd_, status);
@@ -314,7 +365,8 @@ void destination::release()
         ::close(fd_);
     if (!temporary_.empty()) {
         ::unlinkat(folder_, temporary_.c_str(), 0);
-        release_temporary();
+        release_temporary(guard_);
+        guard_ = -1;
     }
     if (folder_ >= 0)
         ::close(folder_);
@@ -341,7 +393,8 @@ int destination::settle()
         error = errno;
     if (error != 0)
         ::unlinkat(folder_, temporary_.c_str(), 0);
-    release_temporary();
+    release_temporary(guard_);
+    guard_ = -1;
     temporary_.clear();
     return error;
 }

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -379,44 +378,6 @@ private:
     bool interrupted_ = false;
 };
 
-// The actions of the signals that end a program. The destination guards its
-// temporary file by taking them over, which in Python would turn Ctrl-C into
-// the end of the interpreter; it keeps only those that Python left at their
-// default, which end the interpreter anyway.
-class python_signal_actions {
-public:
-    python_signal_actions()
-    {
-        for (int signal = 1; signal < NSIG; ++signal)
-            saved_[signal].valid = ::sigaction(signal, nullptr, &saved_[signal].action) == 0;
-    }
-    ~python_signal_actions() { restore(false); }
-
-    python_signal_actions(const python_signal_actions&) = delete;
-    python_signal_actions& operator=(const python_signal_actions&) = delete;
-
-    // Python's own handlers back in place; `guarded_defaults`: the defaults
-    // stay as the destination set them.
-    void restore(bool guarded_defaults) const
-    {
-        for (int signal = 1; signal < NSIG; ++signal) {
-            const entry& e = saved_[signal];
-            if (!e.valid || signal == SIGKILL || signal == SIGSTOP)
-                continue;
-            if (guarded_defaults && e.action.sa_handler == SIG_DFL && !(e.action.sa_flags & SA_SIGINFO))
-                continue;
-            ::sigaction(signal, &e.action, nullptr);
-        }
-    }
-
-private:
-    struct entry {
-        struct sigaction action { };
-        bool valid = false;
-    };
-    entry saved_[NSIG];
-};
-
 // The tool's file: the same bytes, whole or not at all.
 void write_class(const std::string& path, std::int64_t count, std::optional<std::uint64_t> seed, std::uint64_t start,
     const std::string& format_name, int season, bool header, int jobs, const std::string& logos)
@@ -440,10 +401,8 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
     signal_check signals;
     {
         const py::gil_scoped_release released;
-        const python_signal_actions python;
         try {
             hoopforge::platform::destination to(path);
-            python.restore(true);
             interruptible_buffer buffer(to.buffer(), signals);
             std::ostream out(&buffer);
             const auto writer = formats::make_writer(format->id, season);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include <unistd.h>
 #endif
 
+#include "destination.h"
 #include "fd_sink.h"
 #include "fields.h"
 #include "platform.h"
@@ -806,6 +808,58 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
             EXPECT_EQ(left_behind(), std::vector<std::string> {});
         }
     }
+#endif
+}
+
+#ifndef _WIN32
+extern "C" void handled_here(int) { }
+
+void (*action_of(int signal))(int)
+{
+    struct sigaction now { };
+    ::sigaction(signal, nullptr, &now);
+    return now.sa_handler;
+}
+#endif
+
+// Files written at once are all guarded while any is; the stop signals left
+// at their default are taken over and given back after the last, and those a
+// program handles or ignores are left to it (Python's Ctrl-C).
+TEST_F(cli_test, destinations_take_over_only_default_stop_signals_and_give_them_back)
+{
+#ifdef _WIN32
+    POSIX_ONLY("signals");
+#else
+    struct sigaction handled { }, ignored { }, before_usr1 { }, before_hup { };
+    handled.sa_handler = handled_here;
+    sigemptyset(&handled.sa_mask);
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    ::sigaction(SIGUSR1, &handled, &before_usr1);
+    ::sigaction(SIGHUP, &ignored, &before_hup);
+    ASSERT_EQ(action_of(SIGTERM), SIG_DFL);
+
+    {
+        auto first = std::make_unique<hoopforge::platform::destination>((scratch_ / "first.csv").string());
+        const auto taken = action_of(SIGTERM);
+        EXPECT_NE(taken, SIG_DFL);
+        {
+            hoopforge::platform::destination second((scratch_ / "second.csv").string());
+            first->finish();
+            first.reset();
+            EXPECT_EQ(action_of(SIGTERM), taken) << "the second file lost its guard with the first";
+            EXPECT_EQ(action_of(SIGUSR1), handled_here);
+            EXPECT_EQ(action_of(SIGHUP), SIG_IGN);
+            second.finish();
+        }
+        EXPECT_EQ(action_of(SIGTERM), SIG_DFL);
+        EXPECT_EQ(action_of(SIGUSR1), handled_here);
+        EXPECT_EQ(action_of(SIGHUP), SIG_IGN);
+    }
+    EXPECT_TRUE(fs::exists(scratch_ / "first.csv") && fs::exists(scratch_ / "second.csv"));
+
+    ::sigaction(SIGUSR1, &before_usr1, nullptr);
+    ::sigaction(SIGHUP, &before_hup, nullptr);
 #endif
 }
 

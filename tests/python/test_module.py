@@ -4,6 +4,7 @@ import contextlib
 import io
 import os
 import signal
+import subprocess
 import sys
 import threading
 import time
@@ -231,6 +232,27 @@ def test_ctrl_c_during_write_leaves_no_file(tmp_path):
     assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
     hoopforge.write(path, 2, seed=1)
     assert path.read_bytes() == tool("--seed", "1", "--count", "2")
+
+
+WRITES_FROM_TWO_THREADS = """
+import threading, hoopforge
+writers = [threading.Thread(target=hoopforge.write, args=(name, 2147483647), kwargs=dict(seed=1, jobs=1))
+           for name in ("first.csv", "second.csv")]
+for w in writers: w.start()
+for w in writers: w.join()
+"""
+
+
+def test_a_stop_signal_during_writes_from_threads_leaves_no_file(tmp_path):
+    # SIGTERM at its default action ends Python, and every file being written
+    # goes with it, not only the last one begun.
+    child = subprocess.Popen([sys.executable, "-c", WRITES_FROM_TWO_THREADS], cwd=tmp_path)
+    both = settled(lambda: len([p for p in tmp_path.iterdir() if p.name.startswith(".hoopforge-")]) == 2, 60)
+    child.send_signal(signal.SIGTERM)
+    child.wait()
+    assert both, "the two writes never began"
+    assert child.returncode == -signal.SIGTERM
+    assert list(tmp_path.iterdir()) == []
 
 
 def test_the_gil_is_released_while_a_class_is_made():
