@@ -149,9 +149,18 @@ protected:
         std::wstring command = hoopforge::platform::utf16("\"" HOOPFORGE_CLI "\" " + arguments);
         const BOOL inherit = (startup.dwFlags & STARTF_USESTDHANDLES) != 0;
         PROCESS_INFORMATION process {};
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr,
-                folder.empty() ? nullptr : folder.c_str(), &startup, &process))
-            ADD_FAILURE() << "cannot start " HOOPFORGE_CLI ": error " << ::GetLastError();
+        // Wine on a loaded machine now and then fails CreateProcess with
+        // ERROR_INTERNAL_ERROR before the tool runs at all: that is Wine's
+        // failure, not the tool's, so the start is tried again.
+        DWORD error = ERROR_INTERNAL_ERROR;
+        for (int attempt = 0; attempt < 5 && error == ERROR_INTERNAL_ERROR; ++attempt) {
+            if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, inherit, flags, nullptr,
+                    folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+                return process;
+            error = ::GetLastError();
+            ::Sleep(200);
+        }
+        ADD_FAILURE() << "cannot start " HOOPFORGE_CLI ": error " << error;
         return process;
     }
 
