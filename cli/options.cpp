@@ -18,26 +18,20 @@
 
 namespace {
 
-// A whole-number option and its bounds: the one home of the range its help
-// line and its messages give.
+// A whole-number option: its name and its range from request_ranges.h.
 struct whole_option {
     const char* name;
-    std::uint64_t lowest, highest;
+    hoopforge::classes::whole_range limits;
 
-    std::string bounds() const { return std::to_string(lowest) + " to " + std::to_string(highest); }
+    std::string bounds() const { return std::to_string(limits.lowest) + " to " + std::to_string(limits.highest); }
     std::string range() const { return "a whole number from " + bounds(); }
 };
 
-constexpr whole_option from(const char* name, hoopforge::classes::whole_range range)
-{
-    return {name, range.lowest, range.highest};
-}
-
-constexpr whole_option count_option = from("--count", hoopforge::classes::count_range);
-constexpr whole_option seed_option = from("--seed", hoopforge::classes::seed_range);
-constexpr whole_option season_option = from("--season", hoopforge::classes::season_range);
-constexpr whole_option start_option = from("--start", hoopforge::classes::start_range);
-constexpr whole_option jobs_option = from("--jobs", hoopforge::classes::jobs_range);
+constexpr whole_option count_option {"--count", hoopforge::classes::count_range};
+constexpr whole_option seed_option {"--seed", hoopforge::classes::seed_range};
+constexpr whole_option season_option {"--season", hoopforge::classes::season_range};
+constexpr whole_option start_option {"--start", hoopforge::classes::start_range};
+constexpr whole_option jobs_option {"--jobs", hoopforge::classes::jobs_range};
 
 using hoopforge::formats::format_table;
 
@@ -88,7 +82,7 @@ std::uint64_t read_whole(const whole_option& option, const std::string& text)
     const bool digits
         = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (!digits || result.ec != std::errc {} || value < option.lowest || value > option.highest)
+    if (!digits || result.ec != std::errc {} || value < option.limits.lowest || value > option.limits.highest)
         throw usage_error(std::string(option.name) + " must be " + option.range() + ", not '" + text + "'");
     return value;
 }
@@ -142,38 +136,38 @@ bool looks_like_option(std::string_view argument)
 // Checks the arguments' shape in our own words before the parser sees them,
 // and hands each value on joined to its option as one --name=value, so that an
 // empty value is refused rather than taking the next argument in its place.
-std::string join_values(
+// A bad shape throws usage_error.
+void join_values(
     const CLI::App& app, const takes_table& takes, int argc, const char* const* argv, std::vector<std::string>& joined)
 {
     std::set<const CLI::Option*> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (!looks_like_option(argument))
-            return "unexpected argument '" + std::string(argument) + "'";
+            throw usage_error("unexpected argument '" + std::string(argument) + "'");
         const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
         const std::string name(argument.substr(0, equals));
         const CLI::Option* option = app.get_option_no_throw(name);
         if (option == nullptr)
-            return "unknown option '" + name + "'";
+            throw usage_error("unknown option '" + name + "'");
         const auto value_taken = takes.find(option);
         if (value_taken == takes.end()) {
             if (equals != std::string_view::npos)
-                return name + " takes no value";
+                throw usage_error(name + " takes no value");
             joined.push_back(name);
             continue;
         }
         if (!seen.insert(option).second)
-            return name + " is given more than once";
+            throw usage_error(name + " is given more than once");
         std::string value;
         if (equals != std::string_view::npos)
             value = argument.substr(equals + 1);
         else if (i + 1 < argc && !looks_like_option(argv[i + 1]))
             value = argv[++i];
         if (value.empty())
-            return name + " needs " + value_taken->second;
+            throw usage_error(name + " needs " + value_taken->second);
         joined.push_back(name + "=" + value);
     }
-    return {};
 }
 
 // --help and --version: 0 once their text is out, 1 when it could not be written.
@@ -234,8 +228,7 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
 
     try {
         std::vector<std::string> joined;
-        if (const std::string problem = join_values(app, takes, argc, argv, joined); !problem.empty())
-            throw usage_error(problem);
+        join_values(app, takes, argc, argv, joined);
         std::reverse(joined.begin(), joined.end()); // the parser takes its arguments last first
         app.parse(std::move(joined));
         read_values(given, chosen);

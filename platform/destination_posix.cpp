@@ -51,8 +51,7 @@ struct guarded_temporary {
 };
 guarded_temporary guarded[64];
 std::mutex guard_mutex;
-int guards = 0;       // how many slots are used, under guard_mutex
-sigset_t taken_over;  // the stop signals whose action is ours while guards > 0
+int guards = 0; // how many slots are used, under guard_mutex; while any, the stop signals are ours
 
 extern "C" void remove_temporaries_and_stop(int signal)
 {
@@ -64,43 +63,25 @@ extern "C" void remove_temporaries_and_stop(int signal)
     ::raise(signal);
 }
 
-// Takes over the stop signals that are at their default action, which would
-// end the program with the temporary files left behind. A signal the program
-// ignores (nohup, a background job) or handles itself (Python turns Ctrl-C
-// into KeyboardInterrupt) is left as it is.
-void take_over_stop_signals()
+// Sets each stop signal whose action is the plain handler `from` to `to`.
+// Taking over from SIG_DFL leaves alone a signal the program ignores (nohup,
+// a background job) or handles itself (Python turns Ctrl-C into
+// KeyboardInterrupt); giving back to SIG_DFL leaves alone one the program has
+// set meanwhile.
+void replace_stop_action(void (*from)(int), void (*to)(int), int flags)
 {
     const sigset_t set = stop_signal_set();
-    sigemptyset(&taken_over);
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction now { };
         if (sigismember(&set, signal) != 1 || ::sigaction(signal, nullptr, &now) != 0
-            || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL)
+            || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != from)
             continue;
         struct sigaction wanted { };
-        wanted.sa_handler = remove_temporaries_and_stop;
+        wanted.sa_handler = to;
         sigfillset(&wanted.sa_mask);
-        wanted.sa_flags = SA_RESETHAND;
-        if (::sigaction(signal, &wanted, nullptr) == 0)
-            sigaddset(&taken_over, signal);
+        wanted.sa_flags = flags;
+        ::sigaction(signal, &wanted, nullptr);
     }
-}
-
-// Gives the signals taken over their default action back, unless the
-// program has set one of its own meanwhile.
-void give_back_stop_signals()
-{
-    for (int signal = 1; signal < NSIG; ++signal) {
-        struct sigaction now { };
-        if (sigismember(&taken_over, signal) != 1 || ::sigaction(signal, nullptr, &now) != 0
-            || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != remove_temporaries_and_stop)
-            continue;
-        struct sigaction by_default { };
-        by_default.sa_handler = SIG_DFL;
-        sigemptyset(&by_default.sa_mask);
-        ::sigaction(signal, &by_default, nullptr);
-    }
-    sigemptyset(&taken_over);
 }
 
 // Holds stop signals back while the temporary file is made and guarded, so
@@ -136,7 +117,7 @@ int guard_temporary(int folder, const std::string& name)
         std::memcpy(g.name, name.c_str(), name.size() + 1);
         g.used.store(true, std::memory_order_release);
         if (guards++ == 0)
-            take_over_stop_signals();
+            replace_stop_action(SIG_DFL, remove_temporaries_and_stop, SA_RESETHAND);
         return slot;
     }
     return -1;
@@ -149,7 +130,7 @@ void release_temporary(int slot)
     const std::lock_guard lock(guard_mutex);
     guarded[slot].used.store(false, std::memory_order_release);
     if (--guards == 0)
-        give_back_stop_signals();
+        replace_stop_action(remove_temporaries_and_stop, SIG_DFL, 0);
 }
 
 // A closed pipe gives EPIPE and the file size limit EFBIG from write(),

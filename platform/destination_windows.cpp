@@ -77,11 +77,12 @@ void destination::open(const std::string& path)
 {
     if (!path.empty() && path != "-") {
         path_ = path;
-        const HANDLE existing = ::CreateFileW(utf16(path_).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        const std::wstring wide = utf16(path_);
+        const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         // A read-only file, or one the user may not write, is refused; a folder fails as it did.
         const DWORD error = existing == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
-        const DWORD attributes = ::GetFileAttributesW(utf16(path_).c_str());
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0
             && ((attributes & FILE_ATTRIBUTE_READONLY) != 0 || error == ERROR_ACCESS_DENIED)) {
             if (existing != INVALID_HANDLE_VALUE)

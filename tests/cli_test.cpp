@@ -16,8 +16,6 @@
 #include <nlohmann/json.hpp>
 #ifdef _WIN32
 #include <windows.h>
-
-#include "platform.h"
 #else
 #include <fcntl.h>
 #include <pthread.h>
@@ -821,7 +819,8 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
 }
 
 #ifndef _WIN32
-extern "C" void handled_here(int) { }
+// A handler of the program's own that does nothing but interrupt a wait.
+extern "C" void do_nothing(int) { }
 
 void (*action_of(int signal))(int)
 {
@@ -840,7 +839,7 @@ TEST_F(cli_test, destinations_take_over_only_default_stop_signals_and_give_them_
     POSIX_ONLY("signals");
 #else
     struct sigaction handled { }, ignored { }, before_usr1 { }, before_hup { };
-    handled.sa_handler = handled_here;
+    handled.sa_handler = do_nothing;
     sigemptyset(&handled.sa_mask);
     ignored.sa_handler = SIG_IGN;
     sigemptyset(&ignored.sa_mask);
@@ -857,12 +856,12 @@ TEST_F(cli_test, destinations_take_over_only_default_stop_signals_and_give_them_
             first->finish();
             first.reset();
             EXPECT_EQ(action_of(SIGTERM), taken) << "the second file lost its guard with the first";
-            EXPECT_EQ(action_of(SIGUSR1), handled_here);
+            EXPECT_EQ(action_of(SIGUSR1), do_nothing);
             EXPECT_EQ(action_of(SIGHUP), SIG_IGN);
             second.finish();
         }
         EXPECT_EQ(action_of(SIGTERM), SIG_DFL);
-        EXPECT_EQ(action_of(SIGUSR1), handled_here);
+        EXPECT_EQ(action_of(SIGUSR1), do_nothing);
         EXPECT_EQ(action_of(SIGHUP), SIG_IGN);
     }
     EXPECT_TRUE(fs::exists(scratch_ / "first.csv") && fs::exists(scratch_ / "second.csv"));
@@ -1169,10 +1168,6 @@ TEST_F(cli_test, a_logo_folder_name_that_is_not_utf8)
 #endif
 }
 
-#ifndef _WIN32
-extern "C" void interrupt_nothing(int) { }
-#endif
-
 // fd_sink hands on every byte through short writes and interrupted ones: a
 // pipe whose reader takes small pieces, and signals while a write waits.
 TEST_F(cli_test, fd_sink_writes_through_short_and_interrupted_writes)
@@ -1187,7 +1182,7 @@ TEST_F(cli_test, fd_sink_writes_through_short_and_interrupted_writes)
 #endif
     struct sigaction before { };
     struct sigaction interrupt { };
-    interrupt.sa_handler = interrupt_nothing; // no SA_RESTART: a waiting write returns early
+    interrupt.sa_handler = do_nothing; // no SA_RESTART: a waiting write returns early
     sigemptyset(&interrupt.sa_mask);
     ASSERT_EQ(::sigaction(SIGUSR1, &interrupt, &before), 0);
 

@@ -52,17 +52,12 @@ QStringList fields_shown(const QString& box)
     return {box.endsWith("txt") ? box.chopped(3) : box};
 }
 
-const hoopforge::field* field_called(const QString& name)
-{
-    return hoopforge::find_field(name.toStdString());
-}
-
 // What a box must show for `p`: its fields' texts, a space between.
 QString expected_text(const QString& box, const prospect& p)
 {
     QStringList texts;
     for (const QString& name : fields_shown(box)) {
-        const hoopforge::field* f = field_called(name);
+        const hoopforge::field* f = hoopforge::find_field(name.toStdString());
         if (!f)
             return "(no field " + name + ")";
         texts << (f->number ? QString::number(p.*f->number) : QString::fromStdString(std::string(f->text(p))));
@@ -364,7 +359,7 @@ private slots:
         // Boxes that hold a whole number must show their figure uncut.
         QList<const QLineEdit*> whole_number_boxes;
         for (const QLineEdit* b : boxes()) {
-            const hoopforge::field* f = field_called(fields_shown(b->objectName()).first());
+            const hoopforge::field* f = hoopforge::find_field(fields_shown(b->objectName()).first().toStdString());
             QVERIFY(f);
             if (f->type == hoopforge::field::kind::whole)
                 whole_number_boxes << b;

@@ -89,27 +89,24 @@ as_user() {
 mkdir -p -m 0700 "$root/tmp/runtime" && chown nobody:nogroup "$root/tmp/runtime"
 failures=0
 
-command='hoopforge-cli --seed 42 --count 3'
-as_user >"$root/tmp/rows.csv"
 head -n 4 "$source/tests/golden/seed42.csv" | sed 's|{schools}/|/usr/share/games/hoopforge/schools/|' >"$root/tmp/golden.csv"
-if cmp -s "$root/tmp/rows.csv" "$root/tmp/golden.csv"; then
-    echo "hoopforge-cli --seed 42 --count 3: the golden rows"
-else
-    echo "FAIL: hoopforge-cli --seed 42 --count 3 differs from the golden rows:"
-    diff "$root/tmp/golden.csv" "$root/tmp/rows.csv" || true
-    failures=$((failures + 1))
-fi
+# The rows `command` writes, as the ordinary user, against the golden ones.
+writes_the_golden_rows() {
+    as_user >"$root/tmp/rows.csv"
+    if cmp -s "$root/tmp/rows.csv" "$root/tmp/golden.csv"; then
+        echo "$command: the golden rows"
+    else
+        echo "FAIL: $command differs from the golden rows:"
+        diff "$root/tmp/golden.csv" "$root/tmp/rows.csv" || true
+        failures=$((failures + 1))
+    fi
+}
 
+command='hoopforge-cli --seed 42 --count 3'
+writes_the_golden_rows
 # The Python module, with NumPy alone (pandas is only recommended).
 command='python3 -c "import hoopforge; hoopforge.write(\"-\", 3, seed=42)"'
-as_user >"$root/tmp/python-rows.csv"
-if cmp -s "$root/tmp/python-rows.csv" "$root/tmp/golden.csv"; then
-    echo "python3: hoopforge.write(\"-\", 3, seed=42): the golden rows"
-else
-    echo "FAIL: hoopforge.write(\"-\", 3, seed=42) in python3 differs from the golden rows:"
-    diff "$root/tmp/golden.csv" "$root/tmp/python-rows.csv" || true
-    failures=$((failures + 1))
-fi
+writes_the_golden_rows
 command='python3 -c "
 import os, hoopforge
 c = hoopforge.draft_class(20000, seed=1)

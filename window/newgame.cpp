@@ -247,13 +247,14 @@ void newgame::add_boxes()
 
 void newgame::add_report()
 {
-    report_ = new QPlainTextEdit(this);
-    report_->setObjectName("report");
-    report_->setGeometry(twips_rect(120, 5040, 7815, 1695));
-    report_->setReadOnly(true);
-    report_->setPalette(with_colour(palette(), QPalette::Base, QColor(255, 255, 192)));
-    report_->setFocusPolicy(Qt::ClickFocus);
-    report_->setAccessibleName(tr("Report"));
+    // In the window's layout and read-only: nothing writes it.
+    auto* report = new QPlainTextEdit(this);
+    report->setObjectName("report");
+    report->setGeometry(twips_rect(120, 5040, 7815, 1695));
+    report->setReadOnly(true);
+    report->setPalette(with_colour(palette(), QPalette::Base, QColor(255, 255, 192)));
+    report->setFocusPolicy(Qt::ClickFocus);
+    report->setAccessibleName(tr("Report"));
 }
 
 void newgame::add_captions()

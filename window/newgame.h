@@ -9,7 +9,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStyle;
 class QString;
@@ -72,7 +71,5 @@ private:
     QList<QLabel*> captions_;
     QHash<QLineEdit*, int> rooms_;
     QLabel* picture_ = nullptr;
-    // Part of the window's layout: nothing writes it.
-    QPlainTextEdit* report_ = nullptr;
     QPushButton* randomize_ = nullptr;
 };
