@@ -11,6 +11,7 @@ const poolSize = () => Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 
 // Workers that have the library and wait for work. They outlive a class, so
 // the next starts at once; Cancel and a failure end them.
 const idle = [];
+let lent = 0; // workers the class being made holds; one class runs at a time
 
 function startWorker(module) {
     const worker = new Worker(new URL('class_worker.js', import.meta.url), { type: 'module' });
@@ -21,7 +22,7 @@ function startWorker(module) {
 // Starts the workers before they are needed (when the form is first used),
 // so that their start-up is not part of the first class's time.
 export function warmWorkers(module) {
-    while (idle.length < poolSize())
+    while (idle.length + lent < poolSize())
         idle.push(startWorker(module));
 }
 
@@ -123,6 +124,7 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
 
     const release = (keep) => {
         finished = true;
+        lent = 0;
         for (const worker of workers) {
             worker.onmessage = worker.onerror = worker.onmessageerror = null;
             if (keep)
@@ -226,7 +228,8 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             return;
         }
         warmWorkers(module);
-        workers.push(...idle.splice(0, Math.min(idle.length, chunks)));
+        workers.push(...idle.splice(0, chunks));
+        lent = workers.length;
         for (const worker of workers) {
             worker.onmessage = (event) => take(worker, event);
             worker.onerror = (event) => {

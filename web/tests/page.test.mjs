@@ -24,7 +24,7 @@ function windowControls() {
         controls.push({ id, twips: [l, t, w, h].map(Number) });
     for (const [, id, , l, t, w, h] of source.matchAll(/\{"([\w()]+)", "([^"]+)", (\d+), (\d+), (\d+), (\d+)(?:, "\w+")?\}/g))
         controls.push({ id, twips: [l, t, w, h].map(Number) });
-    for (const [id, call] of [['report', 'report_'], ['Picture1', 'picture_'], ['Command2', 'randomize_']]) {
+    for (const [id, call] of [['report', 'report'], ['Picture1', 'picture_'], ['Command2', 'randomize_']]) {
         const [, l, t, w, h] = source.match(new RegExp(`${call}->setGeometry\\(twips_rect\\((\\d+), (\\d+), (\\d+), (\\d+)\\)`));
         controls.push({ id, twips: [l, t, w, h].map(Number) });
     }
@@ -362,7 +362,12 @@ describe('draft classes', () => {
         const view = await openPage('#seed=1&count=10000000&format=csv');
         await view.page.click('#make');
         await view.page.waitForFunction(() => document.getElementById('progress').value > 0);
-        assert.ok(await view.page.evaluate(() => window.liveWorkers) > 0);
+        const working = await view.page.evaluate(() => window.liveWorkers);
+        assert.ok(working > 0);
+        // Using the form meanwhile starts no second pool of workers.
+        await view.page.focus('#count');
+        await view.page.focus('#seed');
+        assert.equal(await view.page.evaluate(() => window.liveWorkers), working);
         await view.page.click('#cancel');
         const state = await view.page.evaluate(() => ({
             workers: window.liveWorkers,
