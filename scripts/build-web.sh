@@ -8,9 +8,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --web
 folder=${1:-build-web}
-# Emscripten runs its JavaScript tools with Node; beside a Node that is not
-# Debian's, they find Debian's acorn only through NODE_PATH.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release "${@:2}" >/dev/null
 cmake --build "$folder" -j "${HOOPFORGE_BUILD_JOBS:-$(nproc)}"
 echo "build-web.sh: the page is in $folder/site/" >&2
