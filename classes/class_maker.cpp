@@ -12,41 +12,13 @@
 
 #include "fields.h"
 #include "logo_folder.h"
-#include "random_source.h"
+#include "prospect_maker.h"
 #include "record.h"
 #include "worker_thread.h"
 
 namespace hoopforge::classes {
 
 namespace {
-
-// Prospects by number: in a seeded class each from its own place in the
-// seed's stream; without a seed one after another from a clock-seeded source,
-// one source a worker.
-class prospect_maker {
-public:
-    prospect_maker(std::optional<std::uint64_t> seed, const logo_folder& logos)
-        : logos_(logos)
-    {
-        if (seed)
-            seeded_.emplace(*seed);
-        else
-            clocked_.emplace(pcg_source::cycle_reading);
-    }
-
-    void make(std::uint64_t number, prospect& p)
-    {
-        if (seeded_)
-            newprospect(*seeded_, number, logos_, p);
-        else
-            newprospect(*clocked_, logos_, p);
-    }
-
-private:
-    const logo_folder& logos_;
-    std::optional<seeded_source> seeded_;
-    std::optional<pcg_source> clocked_;
-};
 
 // A chunk takes a worker about a quarter of a millisecond: long enough that
 // handing it over (a lock, now and then a sleep and a wake-up, which on a
@@ -60,8 +32,8 @@ constexpr std::int64_t chunk_size = 256;
 // Without workers, rows are handed to the stream in runs of about this many bytes.
 constexpr std::size_t flush_size = 1 << 16;
 
-// Every thread shares one heap (platform::share_one_heap), so the text
-// buffers of two workers' prospects could share a cache line, which each
+// Where every thread shares one heap (the tool: platform::share_one_heap), the
+// text buffers of two workers' prospects could share a cache line, which each
 // row's writes would then pull from core to core (about a tenth more
 // processor time at 4 jobs). Room for more than two lines in each text that
 // has a buffer (the logo path; figures live in the record, names are views of
@@ -263,7 +235,6 @@ workers_run write_rows(
     }
     chunk_queue queue(chosen, logos, (chosen.count + chunk_size - 1) / chunk_size);
     run.wanted = queue.workers_wanted();
-    platform::share_one_heap();
     // The bytes are the same for any number of workers, so the class is
     // written with as many as the system lets start (ulimit -u, -v), even none.
     std::vector<std::unique_ptr<platform::worker_thread>> workers;

@@ -16,6 +16,7 @@
 #include "logo_folder.h"
 #include "options.h"
 #include "platform.h"
+#include "worker_thread.h"
 #include "writer.h"
 
 namespace {
@@ -55,6 +56,8 @@ void write_class(const options& chosen)
     if (chosen.header)
         writer->begin(text);
     out << text;
+    if (chosen.jobs > 1)
+        platform::share_one_heap();
     const auto run = hoopforge::classes::write_rows(chosen, logos, *writer, out);
     if (chosen.jobs_given && run.started < run.wanted)
         std::cerr << "hoopforge-cli: --jobs " << chosen.jobs << " could not be met: "

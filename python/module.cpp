@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -21,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -32,9 +32,10 @@
 #include "format_table.h"
 #include "logo_folder.h"
 #include "numeric.h"
-#include "random_source.h"
+#include "prospect_maker.h"
 #include "record.h"
 #include "request_ranges.h"
+#include "worker_thread.h"
 #include "writer.h"
 
 namespace py = pybind11;
@@ -68,32 +69,7 @@ py::dict prospect_dict(std::uint64_t seed, std::uint64_t number, const std::stri
     return row;
 }
 
-// Prospects by number: in a seeded class each from its own place in the
-// seed's stream; without a seed one after another from a clock-seeded source.
-class prospect_maker {
-public:
-    prospect_maker(std::optional<std::uint64_t> seed, const hoopforge::logo_folder& logos)
-        : logos_(logos)
-    {
-        if (seed)
-            seeded_.emplace(*seed);
-        else
-            clocked_.emplace(hoopforge::pcg_source::cycle_reading);
-    }
-
-    void make(std::uint64_t number, prospect& p)
-    {
-        if (seeded_)
-            hoopforge::newprospect(*seeded_, number, logos_, p);
-        else
-            hoopforge::newprospect(*clocked_, logos_, p);
-    }
-
-private:
-    const hoopforge::logo_folder& logos_;
-    std::optional<hoopforge::seeded_source> seeded_;
-    std::optional<hoopforge::pcg_source> clocked_;
-};
+using hoopforge::classes::prospect_maker;
 
 // Looks a text up by its view, without making a string of it first.
 struct text_hash {
@@ -270,20 +246,18 @@ bool make_class(class_columns& columns, std::optional<std::uint64_t> seed, std::
         }
     };
 
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<hoopforge::platform::worker_thread>> workers; // each waited for as it goes
     const auto helpers = std::min<std::int64_t>(jobs, chunks) - 1;
     try {
         for (std::int64_t w = 0; w < helpers; ++w)
-            workers.emplace_back(work, false);
+            workers.push_back(std::make_unique<hoopforge::platform::worker_thread>([&work] { work(false); }));
     } catch (...) {
         stop = true;
-        for (std::thread& worker : workers)
-            worker.join();
+        workers.clear();
         throw;
     }
     work(true);
-    for (std::thread& worker : workers)
-        worker.join();
+    workers.clear();
     if (failure)
         std::rethrow_exception(failure);
     return !interrupted;
@@ -420,6 +394,8 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
             }
         } catch (const std::system_error& error) {
             failure = error;
+        } catch (const hoopforge::platform::not_writable&) {
+            failure = std::system_error(EACCES, std::generic_category()); // PermissionError, as open() gives
         }
     }
     if (interrupted)

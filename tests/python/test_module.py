@@ -152,6 +152,13 @@ def test_a_failed_write_raises_oserror_and_leaves_the_old_file(tmp_path):
         with pytest.raises(OSError) as raised:
             hoopforge.write("/dev/full", 1000, seed=1)
         assert raised.value.errno == 28  # ENOSPC
+    if os.geteuid() != 0:  # root may write any file
+        kept = tmp_path / "kept.csv"
+        kept.write_bytes(b"the earlier file")
+        kept.chmod(0o444)
+        with pytest.raises(PermissionError) as raised:
+            hoopforge.write(kept, 3, seed=1)
+        assert raised.value.filename == str(kept) and kept.read_bytes() == b"the earlier file"
 
 
 def threads():
