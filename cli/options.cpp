@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -23,7 +23,7 @@ struct whole_option {
     const char* name;
     hoopforge::classes::whole_range limits;
 
-    std::string bounds() const { return std::to_string(limits.lowest) + " to " + std::to_string(limits.highest); }
+    std::string bounds() const { return hoopforge::classes::bounds(limits); }
     std::string range() const { return "a whole number from " + bounds(); }
 };
 
@@ -33,20 +33,8 @@ constexpr whole_option season_option {"--season", hoopforge::classes::season_ran
 constexpr whole_option start_option {"--start", hoopforge::classes::start_range};
 constexpr whole_option jobs_option {"--jobs", hoopforge::classes::jobs_range};
 
+using hoopforge::formats::format_names;
 using hoopforge::formats::format_table;
-
-// The format names as the help and the messages list them: "csv, jsonl, json
-// or bbgm", or with `|` between them.
-std::string format_names(std::string_view between, std::string_view before_last)
-{
-    std::string names;
-    for (const auto& f : format_table) {
-        if (!names.empty())
-            names += &f == &format_table[std::size(format_table) - 1] ? before_last : between;
-        names += f.name;
-    }
-    return names;
-}
 
 // "csv (RFC 4180), jsonl (one object a line), ...".
 std::string format_summaries()
@@ -75,16 +63,12 @@ struct usage_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Whole numbers are read strictly: digits only, no sign, nothing after them.
 std::uint64_t read_whole(const whole_option& option, const std::string& text)
 {
-    std::uint64_t value = 0;
-    const bool digits
-        = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (!digits || result.ec != std::errc {} || value < option.limits.lowest || value > option.limits.highest)
+    const std::optional<std::uint64_t> value = hoopforge::classes::read_whole(text);
+    if (!value || *value < option.limits.lowest || *value > option.limits.highest)
         throw usage_error(std::string(option.name) + " must be " + option.range() + ", not '" + text + "'");
-    return value;
+    return *value;
 }
 
 // The options' values as given, before they are read.

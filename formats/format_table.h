@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace hoopforge::formats {
@@ -21,6 +23,19 @@ inline constexpr format_info format_table[] = {
     {format::json, "json", "json", false, "one array"},
     {format::bbgm, "bbgm", "json", false, "a Basketball GM draft class"},
 };
+
+// The format names as help and messages list them: "csv, jsonl, json or
+// bbgm", or with `|` between them.
+inline std::string format_names(std::string_view between, std::string_view before_last)
+{
+    std::string names;
+    for (const format_info& f : format_table) {
+        if (!names.empty())
+            names += &f == &format_table[std::size(format_table) - 1] ? before_last : between;
+        names += f.name;
+    }
+    return names;
+}
 
 // The format of that name, or nullptr.
 constexpr const format_info* find_format(std::string_view name)

@@ -76,8 +76,8 @@ inline constexpr std::size_t whole_room = 9;
 // of digits (which varies from row to row and would be mispredicted). Returns
 // the end of the text. Numbers from 0 to 9999, nearly all that rows hold, are
 // put together in a register and stored at once.
-// Always inline: a row writes 26 of them, and a call each costs what the
-// digits do.
+// Always inline: a row writes twenty of them, and a call each costs what
+// the digits do.
 [[gnu::always_inline]] inline char* whole(char* out, std::int16_t n)
 {
     if constexpr (std::endian::native == std::endian::little) {

@@ -38,7 +38,6 @@ public:
     bool empty() const { return size_ == 0; }
     std::string_view view() const { return {chars_, size_}; }
     operator std::string_view() const { return view(); }
-    std::string str() const { return std::string(view()); }
 
     // The whole storage, for the conversions that write into it and for
     // writers that copy all of it at once: the bytes past size() are zero or
@@ -49,8 +48,6 @@ public:
 
     friend bool operator==(const figure& a, const figure& b) { return a.view() == b.view(); }
     friend bool operator==(const figure& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const figure& a, const std::string& b) { return a.view() == b; }
-    friend bool operator==(const figure& a, const char* b) { return a.view() == b; }
     friend std::ostream& operator<<(std::ostream& out, const figure& f) { return out << f.view(); }
 
 private:

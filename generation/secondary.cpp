@@ -31,9 +31,9 @@ template <typename source_type> std::int16_t assist_rating(const prospect& p, so
 
 // The per-game figure a run starts from counts as the number its text
 // carries: the single text of rating / 10 read back, which for every 16-bit
-// rating is rating / 10 itself (numeric_test checks them all), so the
-// ratings runs meet, from -7 (a redrawn one) to 149, are a table made by the
-// compiler.
+// rating is rating / 10 itself (numeric_test checks them all). The ratings
+// runs meet, from -7 (a redrawn one) to 149, are a table made by the
+// compiler, which spares each run a division.
 double provisional_figure(std::int16_t rating)
 {
     constexpr int lowest = -7, highest = 149;

@@ -45,18 +45,13 @@ namespace {
 using hoopforge::field;
 using hoopforge::prospect;
 
-// A per-game figure as the double whose shortest text is the one shown.
-double figure_value(std::string_view text)
-{
-    return hoopforge::parse_double(text);
-}
 
 py::object value_of(const field& f, const prospect& p)
 {
     if (f.type == field::kind::whole)
         return py::int_(p.*f.number);
     if (f.figure())
-        return py::float_(figure_value(f.text(p)));
+        return py::float_(hoopforge::parse_double(f.text(p))); // the double whose shortest text is the one shown
     return py::str(std::string(f.text(p)));
 }
 
@@ -142,7 +137,7 @@ public:
         for (std::size_t k = 0; k < columns_.wholes.size(); ++k)
             wholes_[k * n + i] = p.*columns_.wholes[k]->number;
         for (std::size_t k = 0; k < columns_.figures.size(); ++k)
-            figures_[k * n + i] = figure_value(columns_.figures[k]->text(p));
+            figures_[k * n + i] = hoopforge::parse_double(columns_.figures[k]->text(p));
         for (std::size_t k = 0; k < columns_.texts.size(); ++k)
             columns_.text_codes[k][i] = code_of(k, columns_.texts[k]->text(p));
     }

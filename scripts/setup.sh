@@ -41,8 +41,9 @@ if [ "${1:-}" = --tests ]; then
     # The desktop files' validators, and the package's check in a fresh Debian.
     packages+=(desktop-file-utils appstream lintian debootstrap)
     # The variant builds: clang++ with libc++ (GoogleTest from its sources,
-    # fast_float) and Windows with MinGW-w64, its tests under Wine.
-    packages+=(libc++-dev libc++abi-dev libfast-float-dev googletest g++-mingw-w64-x86-64 wine wine64)
+    # fast_float as for the page above) and Windows with MinGW-w64, its tests
+    # under Wine.
+    packages+=(libc++-dev libc++abi-dev googletest g++-mingw-w64-x86-64 wine wine64)
 fi
 
 missing=()

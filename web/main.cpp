@@ -1,14 +1,10 @@
 // The page's way into the library: one prospect of a seed, and a class's
 // document in pieces (its opening, chunks of rows, its closing), so that
 // workers can each make a shard of rows and the page joins them in order.
-#include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -29,27 +25,14 @@ namespace {
 // The logos lie in schools/ beside the page, so `logo` is a relative address.
 const hoopforge::logo_folder page_logos {"schools/"};
 
+using hoopforge::classes::bounds;
+using hoopforge::classes::read_whole;
 using hoopforge::classes::whole_range;
+using hoopforge::formats::format_names;
 
 // Beyond the tool's ranges the page has a ceiling of its own on a class's
 // size: it holds the class until it downloads.
 constexpr std::uint64_t page_count_highest = 10'000'000;
-
-// Digits only, no sign, nothing after them, as the tool reads its numbers.
-std::optional<std::uint64_t> whole(const std::string& text)
-{
-    std::uint64_t value = 0;
-    const bool digits
-        = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc {})
-        return std::nullopt;
-    return value;
-}
-
-std::string bounds(whole_range range)
-{
-    return std::to_string(range.lowest) + " to " + std::to_string(range.highest);
-}
 
 // The message for a field's text, or an empty one where it is fine, in the
 // words of the tool's message for its option of the same name.
@@ -58,22 +41,10 @@ std::string whole_problem(
 {
     if (text.empty())
         return std::string(name) + " needs " + needs + bounds(range);
-    const auto value = whole(text);
+    const auto value = read_whole(text);
     if (!value || *value < range.lowest || *value > range.highest)
         return std::string(name) + " must be a whole number from " + bounds(range) + ", not '" + text + "'";
     return {};
-}
-
-std::string format_names()
-{
-    std::string names;
-    const auto& table = hoopforge::formats::format_table;
-    for (std::size_t i = 0; i < std::size(table); ++i) {
-        if (i > 0)
-            names += i + 1 == std::size(table) ? " or " : ", ";
-        names += table[i].name;
-    }
-    return names;
 }
 
 // The form's fields as texts; an empty seed is one the page picks. Each field
@@ -86,7 +57,7 @@ val check_form(std::string count, std::string seed, std::string start, std::stri
             problems.set(field, problem);
     };
     std::string count_problem = whole_problem("Count", count, hoopforge::classes::count_range);
-    if (count_problem.empty() && *whole(count) > page_count_highest)
+    if (count_problem.empty() && *read_whole(count) > page_count_highest)
         count_problem = "The page makes classes of at most " + std::to_string(page_count_highest)
             + " prospects; hoopforge-cli makes larger ones, in shards";
     note("count", count_problem);
@@ -94,12 +65,12 @@ val check_form(std::string count, std::string seed, std::string start, std::stri
         note("seed", whole_problem("Seed", seed, hoopforge::classes::seed_range));
     std::string start_problem = whole_problem("Start", start, hoopforge::classes::start_range);
     constexpr std::uint64_t end = hoopforge::classes::class_end;
-    if (start_problem.empty() && count_problem.empty() && *whole(start) + *whole(count) > end)
+    if (start_problem.empty() && count_problem.empty() && *read_whole(start) + *read_whole(count) > end)
         start_problem = "Start plus Count must be at most " + std::to_string(end) + " (2^58)";
     note("start", start_problem);
     note("season", whole_problem("Season", season, hoopforge::classes::season_range, "a year from "));
     if (!hoopforge::formats::find_format(format))
-        note("format", "Format must be " + format_names() + ", not '" + format + "'");
+        note("format", "Format must be " + format_names(", ", " or ") + ", not '" + format + "'");
     return problems;
 }
 
@@ -121,7 +92,7 @@ val format_table()
 // Prospect 0 of a seed given as decimal text, as its fields' texts by name.
 val prospect_of_seed(std::string seed)
 {
-    const hoopforge::prospect p = hoopforge::newprospect(whole(seed).value_or(0), 0, page_logos);
+    const hoopforge::prospect p = hoopforge::newprospect(read_whole(seed).value_or(0), 0, page_logos);
     val shown = val::object();
     for (const hoopforge::field& f : hoopforge::fields)
         shown.set(std::string(f.name), f.shown(p));
@@ -160,8 +131,8 @@ val document_end(std::string format, int season, bool empty)
 // opens the document's rows.
 val document_rows(std::string format, int season, std::string seed, std::string start, int count, bool first)
 {
-    const std::uint64_t from = whole(start).value_or(0);
-    hoopforge::seeded_source source(whole(seed).value_or(0));
+    const std::uint64_t from = read_whole(start).value_or(0);
+    hoopforge::seeded_source source(read_whole(seed).value_or(0));
     const auto writer = writer_for(format, season);
     static hoopforge::prospect p; // its texts keep their storage from chunk to chunk
     static std::string out;

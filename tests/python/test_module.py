@@ -89,7 +89,7 @@ def test_without_a_seed_classes_differ():
     assert len(once) == 200 and not once.equals(again)
 
 
-def test_start_near_the_end_of_the_stream(tool_logos):
+def test_start_near_the_end_of_the_stream():
     last = 2**58 - 3
     made = hoopforge.frame(3, seed=42, start=last, jobs=2)
     assert list(made.index) == [last, last + 1, last + 2]
