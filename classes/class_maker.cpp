@@ -261,4 +261,18 @@ workers_run write_rows(
     return run;
 }
 
+workers_run write_document(const request& chosen, const logo_folder& logos, std::ostream& out)
+{
+    const auto writer = formats::make_writer(chosen.format, chosen.season);
+    std::string text;
+    if (chosen.header)
+        writer->begin(text);
+    out << text;
+    const workers_run run = write_rows(chosen, logos, *writer, out);
+    text.clear();
+    writer->end(text, chosen.count == 0);
+    out << text;
+    return run;
+}
+
 } // namespace hoopforge::classes

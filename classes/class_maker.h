@@ -40,4 +40,8 @@ struct workers_run {
 workers_run write_rows(
     const request& chosen, const logo_folder& logos, formats::record_writer& writer, std::ostream& out);
 
+// The whole document of the class `chosen` asks for: its writer's begin (the
+// header, where asked for), the rows as write_rows writes them, and its end.
+workers_run write_document(const request& chosen, const logo_folder& logos, std::ostream& out);
+
 } // namespace hoopforge::classes

@@ -17,7 +17,6 @@
 #include "options.h"
 #include "platform.h"
 #include "worker_thread.h"
-#include "writer.h"
 
 namespace {
 
@@ -51,21 +50,13 @@ void write_class(const options& chosen)
     platform::destination to(chosen.output);
     warn_of_replaced_logo_folder(chosen, logos);
     std::ostream out(to.buffer());
-    const auto writer = hoopforge::formats::make_writer(chosen.format, chosen.season);
-    std::string text;
-    if (chosen.header)
-        writer->begin(text);
-    out << text;
     if (chosen.jobs > 1)
         platform::share_one_heap();
-    const auto run = hoopforge::classes::write_rows(chosen, logos, *writer, out);
+    const auto run = hoopforge::classes::write_document(chosen, logos, out);
     if (chosen.jobs_given && run.started < run.wanted)
         std::cerr << "hoopforge-cli: --jobs " << chosen.jobs << " could not be met: "
                   << (run.started == 0 ? std::string("one thread") : std::to_string(run.started) + " workers")
                   << " made the class (" << run.why << "); the output is the same\n";
-    text.clear();
-    writer->end(text, chosen.count == 0);
-    out << text;
     to.finish();
 }
 

@@ -36,7 +36,6 @@
 #include "record.h"
 #include "request_ranges.h"
 #include "worker_thread.h"
-#include "writer.h"
 
 namespace py = pybind11;
 
@@ -374,19 +373,11 @@ void write_class(const std::string& path, std::int64_t count, std::optional<std:
             hoopforge::platform::destination to(path);
             interruptible_buffer buffer(to.buffer(), signals);
             std::ostream out(&buffer);
-            const auto writer = formats::make_writer(format->id, season);
-            std::string text;
-            if (header)
-                writer->begin(text);
-            out << text;
-            hoopforge::classes::write_rows(r, folder, *writer, out);
+            hoopforge::classes::write_document(r, folder, out);
+            out.flush();
             interrupted = buffer.interrupted();
-            if (!interrupted) {
-                text.clear();
-                writer->end(text, count == 0);
-                out << text << std::flush;
+            if (!interrupted)
                 to.finish();
-            }
         } catch (const std::system_error& error) {
             failure = error;
         } catch (const hoopforge::platform::not_writable&) {
