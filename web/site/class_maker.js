@@ -116,6 +116,7 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
     const count = Number(request.count);
     const first = BigInt(request.start);
     const chunks = Math.ceil(count / chunkRows);
+    const rowsOf = (index) => Math.min(chunkRows, count - index * chunkRows);
     const workers = [];
     let settle;
     const done = new Promise((resolve, reject) => { settle = { resolve, reject }; });
@@ -187,7 +188,7 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             season: request.season,
             seed: request.seed,
             start: (first + BigInt(offset)).toString(),
-            count: Math.min(chunkRows, count - offset),
+            count: rowsOf(index),
             first: index === 0,
         });
     }
@@ -200,7 +201,7 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             return;
         }
         arrived.set(data.id, data.bytes);
-        rowsMade += Math.min(chunkRows, count - data.id * chunkRows);
+        rowsMade += rowsOf(data.id);
         while (arrived.has(joined)) {
             write(arrived.get(joined));
             arrived.delete(joined);

@@ -178,7 +178,7 @@ $('classform').addEventListener('submit', async (event) => {
     progressText.textContent = `0 of ${count} rows`;
     classStatus.textContent = `Making ${name} (seed ${form.seed})…`;
     setMaking(true);
-    const file = { name, type: mimeTypes[format.extension] || 'application/json' };
+    const file = { name, type: mimeTypes[format.extension] };
     current = makeClass(hoopforge, compiled, request, file, (rows) => {
         progress.value = rows;
         progressText.textContent = `${rows} of ${count} rows`;
