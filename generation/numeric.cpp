@@ -215,7 +215,7 @@ __extension__ typedef unsigned __int128 wide; // a GNU extension of g++ and clan
 // number is (m x 10^s) / 2^q, ties to even, as the library rounds. Returns
 // nullptr where that arithmetic could leave 128 bits (v below 2^-14 or from
 // 2^49) or the text takes an exponent; the caller then asks the library.
-char* fixed_text(char* out, double v, int digits) // digits: 7 or 15
+char* fixed_text(char* out, double v, int digits) // digits: at most 15
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -332,32 +332,37 @@ char* quotient_text(char* out, int total, int games)
     return lay_out(out, kept, 15, exponent);
 }
 
-template <typename number> char* number_text(char* out, number x, int digits, char* (*fixed)(char*, number, int))
+// `x` with its sign in the fixed form `fixed` gives it, where that is exact;
+// nullptr where the general form is needed.
+template <typename number, typename fixed_form> char* fast_text(char* out, number x, fixed_form fixed)
 {
     if (x > 0)
-        if (char* end = fixed(out, x, digits))
-            return end;
+        return fixed(out, x);
     if (x < 0) {
         *out = '-';
-        if (char* end = fixed(out + 1, -x, digits))
-            return end;
+        return fixed(out + 1, -x);
     }
-    return general_text(out, x, digits);
+    return nullptr;
 }
 
-char* single_fixed_7(char* out, float f, int)
+char* double_fixed(char* out, double v)
 {
-    return single_fixed(out, f);
+    return fixed_text(out, v, 15);
 }
 
 char* single_text(char* out, double x)
 {
-    return number_text(out, static_cast<float>(x), 7, single_fixed_7);
+    const auto f = static_cast<float>(x);
+    if (char* end = fast_text(out, f, single_fixed))
+        return end;
+    return general_text(out, f, 7);
 }
 
 char* double_text(char* out, double x)
 {
-    return number_text(out, x, 15, fixed_text);
+    if (char* end = fast_text(out, x, double_fixed))
+        return end;
+    return general_text(out, x, 15);
 }
 
 // Copies a text formed in `buffer` into a figure, with one fixed-size move.
@@ -413,20 +418,12 @@ void text_double(double x, std::string& into)
 void text_single(double x, figure& into)
 {
     const auto f = static_cast<float>(x);
-    char* const at = into.storage();
-    char* end = nullptr;
-    if (f > 0) {
-        end = single_fixed(at, f);
-    } else if (f < 0) {
-        *at = '-';
-        end = single_fixed(at + 1, -f);
-    }
-    if (end) {
-        into.resize(static_cast<std::size_t>(end - at));
+    if (char* end = fast_text(into.storage(), f, single_fixed)) {
+        into.resize(static_cast<std::size_t>(end - into.storage()));
         return;
     }
     char buffer[text_room];
-    keep(buffer, single_text(buffer, x), into);
+    keep(buffer, general_text(buffer, f, 7), into);
 }
 
 void text_double(double x, figure& into)
