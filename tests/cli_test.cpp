@@ -396,6 +396,7 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
         {"--seed 1 --start 288230376151711000 --count 745",
             "--start plus --count must be at most 288230376151711744 (2^58)"},
         {"--format json --no-header", "--no-header is for csv and jsonl, whose pieces join"},
+        {"--jobs 1025", "--jobs must be a whole number from 1 to 1024, not '1025'"},
         // Of several wrong values, the same one is told whatever their order.
         {"--jobs 0 --count -1", "--count must be " + count_range + ", not '-1'"},
         // An empty or missing value never takes the next argument in its place.
