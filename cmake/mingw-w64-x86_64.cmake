@@ -12,9 +12,9 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# CLI11, nlohmann-json and PCG are header-only Debian packages in the host's
-# /usr/include. It is searched after MinGW's own headers, so the host's C
-# library never stands in for Windows's; their CMake packages are the host's.
+# CLI11, nlohmann-json and PCG (for the tests) are header-only Debian packages
+# in the host's /usr/include. It is searched after MinGW's own headers, so the
+# host's C library never stands in for Windows's; their CMake packages are the host's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(CMAKE_CXX_FLAGS_INIT "-idirafter /usr/include")
 # One self-contained executable each, with no MinGW runtime DLLs to find.

@@ -3,7 +3,7 @@
 # links to just those headers stands in for it.
 set(hoopforge_web_headers ${PROJECT_BINARY_DIR}/debian-headers)
 file(MAKE_DIRECTORY ${hoopforge_web_headers})
-foreach(header IN ITEMS pcg_random.hpp pcg_extras.hpp pcg_uint128.hpp fmt fast_float nlohmann)
+foreach(header IN ITEMS fmt fast_float nlohmann)
     if(NOT EXISTS /usr/include/${header})
         message(FATAL_ERROR "/usr/include/${header} is missing (scripts/build-web.sh installs the packages)")
     endif()

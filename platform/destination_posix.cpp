@@ -17,6 +17,8 @@
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #endif
 
@@ -330,6 +332,27 @@ bool sticky_folder_keeps(int folder, const struct stat& file)
 constexpr const char* sticky_words
     = " is sticky (as /tmp is), where only the file's owner or the folder's may replace it";
 
+// Whether the folder is append-only (chattr +a): a file may be made in it but
+// never renamed or removed, so the temporary could not take the file's place.
+bool append_only(int folder)
+{
+#ifdef __linux__
+    // The flags are read through a descriptor that may be read; folder's may be an O_PATH one.
+    const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0)
+        return false;
+    int flags = 0;
+    const bool append = ::ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+    ::close(readable);
+    return append;
+#else
+    (void)folder;
+    return false;
+#endif
+}
+
+constexpr const char* append_only_words = " is append-only (chattr +a), where no file may be renamed or removed";
+
 // The folder of `path` as a message names it.
 std::string folder_words(const std::string& path, const std::string& folder)
 {
@@ -401,6 +424,11 @@ void destination::open(const std::string& path)
                 throw not_writable(path);
             if (exists && sticky_folder_keeps(folder_, status))
                 throw not_replaceable(path, folder_words(path_, at.folder) + sticky_words);
+            if (append_only(folder_)) {
+                if (exists)
+                    throw not_replaceable(path, folder_words(path_, at.folder) + append_only_words);
+                throw std::system_error(EPERM, std::generic_category(), path); // as the rename would fail
+            }
             {
                 const stop_signals_held held;
                 fd_ = make_temporary(folder_, temporary_);

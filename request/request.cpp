@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace hoopforge::request {
 
@@ -95,44 +96,21 @@ std::optional<std::string> whole_problem(std::string_view name, const given& val
 
 std::optional<given>* given_request::value_of(field f)
 {
-    switch (f) {
-    case field::count:
-        return &count;
-    case field::seed:
-        return &seed;
-    case field::start:
-        return &start;
-    case field::jobs:
-        return &jobs;
-    case field::format:
-        return &format;
-    case field::season:
-        return &season;
-    case field::header:
-        break;
-    }
-    return nullptr;
+    // In the order of `field`; the header, a switch, has none.
+    constexpr std::optional<given> given_request::*values[] = {&given_request::count, &given_request::seed,
+        &given_request::start, &given_request::jobs, &given_request::format, &given_request::season};
+    static_assert(std::size(values) == static_cast<std::size_t>(field::header), "a value for every field but the last");
+    const auto at = static_cast<std::size_t>(f);
+    return at < std::size(values) ? &(this->*values[at]) : nullptr;
 }
 
 std::string_view field_names::of(field f) const
 {
-    switch (f) {
-    case field::count:
-        return count;
-    case field::seed:
-        return seed;
-    case field::start:
-        return start;
-    case field::jobs:
-        return jobs;
-    case field::format:
-        return format;
-    case field::season:
-        return season;
-    case field::header:
-        return header;
-    }
-    return {};
+    // In the order of `field`.
+    constexpr std::string_view field_names::*names[] = {&field_names::count, &field_names::seed, &field_names::start,
+        &field_names::jobs, &field_names::format, &field_names::season, &field_names::header};
+    static_assert(std::size(names) == static_cast<std::size_t>(field::header) + 1, "a name for every field");
+    return this->*names[static_cast<std::size_t>(f)];
 }
 
 const problem* checked::problem_of(field f) const

@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
+    libcli11-dev nlohmann-json3-dev
     qt6-base-dev fonts-liberation2 scdoc
 )
 if [ "${1:-}" = --package ] || [ "${1:-}" = --tests ]; then
@@ -29,6 +29,8 @@ if [ "${1:-}" = --tests ]; then
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
+    # The reference PCG32, which the library's own engine is tested against.
+    packages+=(libpcg-cpp-dev)
     # The Basketball GM schema check and the libFuzzer target. libclang-rt-dev
     # comes with clang from Debian's default LLVM and pulls in the runtime of
     # that same version, libFuzzer among it.

@@ -20,6 +20,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #include "generation/fields.h"
 #include "generation/logo_folder.h"
@@ -55,6 +59,30 @@ std::string utf8_name(const fs::path& path)
     const std::u8string name = path.u8string();
     return {reinterpret_cast<const char*>(name.data()), name.size()};
 }
+
+// Sets or clears a folder's append-only flag (chattr +a); false where it
+// cannot be set: without CAP_LINUX_IMMUTABLE, on a file system without the
+// flag, or off Linux.
+bool set_append_only(const fs::path& folder, bool on)
+{
+#ifdef __linux__
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return set;
+#else
+    (void)folder;
+    (void)on;
+    return false;
+#endif
+}
+
+const std::string append_only_needs
+    = "needs chattr +a: CAP_LINUX_IMMUTABLE and a file system that keeps the flag, such as ext4";
 
 // Compares `text` with a golden file. With HOOPFORGE_UPDATE_GOLDEN set, a file
 // that differs is rewritten and the test fails all the same, naming it: a run
@@ -396,6 +424,7 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
         {"--seed 1 --start 288230376151711000 --count 745",
             "--start plus --count must be at most 288230376151711744 (2^58)"},
         {"--format json --no-header", "--no-header is for csv and jsonl, whose pieces join"},
+        {"--jobs 1025", "--jobs must be a whole number from 1 to 1024, not '1025'"},
         // Of several wrong values, the same one is told whatever their order.
         {"--jobs 0 --count -1", "--count must be " + count_range + ", not '-1'"},
         // An empty or missing value never takes the next argument in its place.
@@ -566,7 +595,8 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
         bool anothers;      // owned by root while the tool runs as nobody
         std::string folder; // a folder of root's the file lies in, if any
         perms folder_mode;
-        std::string why; // what the message says after the file's name; {folder} is the folder's
+        std::string why;          // what the message says after the file's name; {folder} is the folder's
+        bool append_only = false; // the folder's flag (chattr +a), where no file may be renamed
     } cases[] = {
         {"read-only, the user's own", perms::owner_read | perms::group_read | perms::others_read, false, "", {},
             " is not writable"},
@@ -578,8 +608,13 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
         {"another's, open to all, in a folder the user may not write", open_to_all, true, "closed",
             perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
             " cannot be replaced: you may not write its folder {folder}, where the new file is made"},
+        {"the user's own, in an append-only folder open to all", open_to_all, false, "append-only", perms::all,
+            " cannot be replaced: its folder {folder} is append-only (chattr +a), where no file may be renamed or "
+            "removed",
+            true},
     };
     int skipped = 0;
+    bool append_only_skipped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
 #ifdef _WIN32
@@ -608,9 +643,16 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
         if (!ordinary->empty() && !c.anothers) {
             ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
         }
+        if (c.append_only && !set_append_only(folder, true)) {
+            append_only_skipped = true;
+            continue;
+        }
         // Under a file size limit of 1 KiB, a refusal that came after the work
         // would be "File too large".
         const outcome result = shell("ulimit -f 1; " + *ordinary + "{cli} --count 1000 --output " + quoted(target));
+        if (c.append_only) {
+            ASSERT_TRUE(set_append_only(folder, false)); // else the scratch folder could not be removed
+        }
 #else
         const outcome result = run("--count 2 --output \"" + utf8_name(target) + "\"");
 #endif
@@ -622,8 +664,27 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
                              : std::vector<std::string> {c.folder + "/class.csv"});
         fs::permissions(target, fs::perms::owner_all);
     }
+    std::string why_skipped;
     if (skipped > 0)
-        GTEST_SKIP() << skipped << " cases need root, to give a file to another or run as nobody";
+        why_skipped = std::to_string(skipped) + " cases need root, to give a file to another or run as nobody";
+    if (append_only_skipped)
+        why_skipped += (why_skipped.empty() ? "the append-only case " : "; the append-only case ") + append_only_needs;
+    if (!why_skipped.empty())
+        GTEST_SKIP() << why_skipped;
+}
+
+// So is a new file there: its temporary could neither take its name nor be removed.
+TEST_F(cli_test, a_new_file_in_an_append_only_folder_is_refused_before_the_work)
+{
+    const fs::path folder = scratch_ / "append-only", target = folder / "class.csv";
+    fs::create_directories(folder);
+    if (!set_append_only(folder, true))
+        GTEST_SKIP() << append_only_needs;
+    const outcome result = shell("ulimit -f 1; {cli} --count 1000 --output " + quoted(target));
+    ASSERT_TRUE(set_append_only(folder, false));
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, "hoopforge-cli: cannot write " + utf8_name(target) + ": Operation not permitted\n");
+    EXPECT_EQ(left_behind(folder), std::vector<std::string> {});
 }
 
 TEST_F(cli_test, a_named_descriptor_is_written_in_place)

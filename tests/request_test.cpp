@@ -11,15 +11,15 @@ namespace {
 namespace request = hoopforge::request;
 using request::field;
 
-// The tool's names; the other front ends' show in their own cases.
-constexpr request::field_names tool_names {.count = "--count",
-    .seed = "--seed",
-    .start = "--start",
-    .jobs = "--jobs",
-    .format = "--format",
-    .season = "--season",
-    .header = "--no-header",
-    .seed_wanted = "--seed"};
+// The test's own names: each front end's tests show that its names reach the check.
+constexpr request::field_names test_names {.count = "the count",
+    .seed = "the seed",
+    .start = "the start",
+    .jobs = "the jobs",
+    .format = "the format",
+    .season = "the season",
+    .header = "the header left out",
+    .seed_wanted = "a seed first"};
 
 // A request's fields as typed, each left out where none.
 struct texts {
@@ -45,14 +45,14 @@ request::given_request given_of(const texts& t)
     return given;
 }
 
-const std::string count_words = "--count must be a whole number from 0 to 2147483647, not ";
-const std::string seed_words = "--seed must be a whole number from 0 to 18446744073709551615, not ";
-const std::string start_words = "--start must be a whole number from 0 to 288230376151711743, not ";
-const std::string season_words = "--season must be a whole number from 1900 to 2200, not ";
-const std::string jobs_words = "--jobs must be a whole number from 1 to 1024, not ";
-const std::string format_words = "--format must be csv, jsonl, json or bbgm, not ";
+const std::string count_words = "the count must be a whole number from 0 to 2147483647, not ";
+const std::string seed_words = "the seed must be a whole number from 0 to 18446744073709551615, not ";
+const std::string start_words = "the start must be a whole number from 0 to 288230376151711743, not ";
+const std::string season_words = "the season must be a whole number from 1900 to 2200, not ";
+const std::string jobs_words = "the jobs must be a whole number from 1 to 1024, not ";
+const std::string format_words = "the format must be csv, jsonl, json or bbgm, not ";
 
-TEST(request_test, each_problem_in_the_tools_words_keyed_by_its_field)
+TEST(request_test, each_problem_in_words_keyed_by_its_field)
 {
     const struct {
         texts given;
@@ -63,18 +63,18 @@ TEST(request_test, each_problem_in_the_tools_words_keyed_by_its_field)
         {{.count = "2147483648"}, {{field::count, count_words + "'2147483648'"}}},
         {{.count = "99999999999999999999"}, {{field::count, count_words + "'99999999999999999999'"}}},
         {{.count = "1.5"}, {{field::count, count_words + "'1.5'"}}},
-        {{.count = ""}, {{field::count, "--count needs a whole number from 0 to 2147483647"}}},
+        {{.count = ""}, {{field::count, "the count needs a whole number from 0 to 2147483647"}}},
         {{.seed = "-3"}, {{field::seed, seed_words + "'-3'"}}},
         {{.seed = "+5"}, {{field::seed, seed_words + "'+5'"}}},
         {{.seed = "1e3"}, {{field::seed, seed_words + "'1e3'"}}},
         {{.seed = "18446744073709551616"}, {{field::seed, seed_words + "'18446744073709551616'"}}},
-        {{.seed = ""}, {{field::seed, "--seed needs a whole number from 0 to 18446744073709551615"}}},
-        {{.start = "3"}, {{field::start, "--start needs --seed"}}},
+        {{.seed = ""}, {{field::seed, "the seed needs a whole number from 0 to 18446744073709551615"}}},
+        {{.start = "3"}, {{field::start, "the start needs a seed first"}}},
         {{.seed = "1", .start = "-1"}, {{field::start, start_words + "'-1'"}}},
         {{.seed = "1", .start = "288230376151711744"}, {{field::start, start_words + "'288230376151711744'"}}},
-        {{.seed = "1", .start = ""}, {{field::start, "--start needs a whole number from 0 to 288230376151711743"}}},
+        {{.seed = "1", .start = ""}, {{field::start, "the start needs a whole number from 0 to 288230376151711743"}}},
         {{.count = "745", .seed = "1", .start = "288230376151711000"},
-            {{field::start, "--start plus --count must be at most 288230376151711744 (2^58)"}}},
+            {{field::start, "the start plus the count must be at most 288230376151711744 (2^58)"}}},
         // The sum is told only of a count and a start that are fine themselves.
         {{.count = "abc", .seed = "1", .start = "288230376151711743"}, {{field::count, count_words + "'abc'"}}},
         {{.jobs = "0"}, {{field::jobs, jobs_words + "'0'"}}},
@@ -82,23 +82,25 @@ TEST(request_test, each_problem_in_the_tools_words_keyed_by_its_field)
         {{.jobs = "two"}, {{field::jobs, jobs_words + "'two'"}}},
         {{.format = "xml"}, {{field::format, format_words + "'xml'"}}},
         {{.format = "CSV"}, {{field::format, format_words + "'CSV'"}}},
-        {{.format = ""}, {{field::format, "--format needs csv, jsonl, json or bbgm"}}},
+        {{.format = ""}, {{field::format, "the format needs csv, jsonl, json or bbgm"}}},
         {{.season = "1899"}, {{field::season, season_words + "'1899'"}}},
         {{.season = "2201"}, {{field::season, season_words + "'2201'"}}},
         {{.season = "2027.5"}, {{field::season, season_words + "'2027.5'"}}},
-        {{.season = ""}, {{field::season, "--season needs a year from 1900 to 2200"}}},
+        {{.season = ""}, {{field::season, "the season needs a year from 1900 to 2200"}}},
         // Header off is a state only of the formats whose pieces join.
-        {{.format = "json", .header = false}, {{field::header, "--no-header is for csv and jsonl, whose pieces join"}}},
-        {{.format = "bbgm", .header = false}, {{field::header, "--no-header is for csv and jsonl, whose pieces join"}}},
+        {{.format = "json", .header = false},
+            {{field::header, "the header left out is for csv and jsonl, whose pieces join"}}},
+        {{.format = "bbgm", .header = false},
+            {{field::header, "the header left out is for csv and jsonl, whose pieces join"}}},
         {{.format = "xml", .header = false}, {{field::format, format_words + "'xml'"}}},
         // Every field's problem, in the fields' order whatever else is wrong.
         {{.count = "x", .seed = "y", .jobs = "0", .format = "xml", .season = ""},
             {{field::count, count_words + "'x'"}, {field::seed, seed_words + "'y'"}, {field::jobs, jobs_words + "'0'"},
-                {field::format, format_words + "'xml'"}, {field::season, "--season needs a year from 1900 to 2200"}}},
+                {field::format, format_words + "'xml'"}, {field::season, "the season needs a year from 1900 to 2200"}}},
     };
     for (const auto& c : cases) {
         const request::given_request given = given_of(c.given);
-        const request::checked checked = request::check(given, tool_names);
+        const request::checked checked = request::check(given, test_names);
         SCOPED_TRACE(c.problems.front().words);
         EXPECT_FALSE(checked.passed);
         ASSERT_EQ(checked.problems.size(), c.problems.size());
@@ -138,7 +140,7 @@ TEST(request_test, a_request_that_passes_has_its_values_and_the_defaults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        const request::checked checked = request::check(given_of(c.given), tool_names);
+        const request::checked checked = request::check(given_of(c.given), test_names);
         EXPECT_TRUE(checked.problems.empty()) << checked.problems.front().words;
         ASSERT_TRUE(checked.passed);
         const request::request& r = *checked.passed;
@@ -155,10 +157,10 @@ TEST(request_test, a_request_that_passes_has_its_values_and_the_defaults)
 // A seed is drawn only where none was given, and the rest of the request stays.
 TEST(request_test, with_seed_draws_a_seed_only_where_none_was_given)
 {
-    const request::request given = *request::check(given_of({.count = "5", .seed = "9"}), tool_names).passed;
+    const request::request given = *request::check(given_of({.count = "5", .seed = "9"}), test_names).passed;
     EXPECT_EQ(request::with_seed(given).seed(), 9u);
     const request::request unseeded
-        = *request::check(given_of({.count = "5", .format = "jsonl", .header = false}), tool_names).passed;
+        = *request::check(given_of({.count = "5", .format = "jsonl", .header = false}), test_names).passed;
     const request::request drawn = request::with_seed(unseeded), again = request::with_seed(unseeded);
     ASSERT_TRUE(drawn.seed() && again.seed());
     EXPECT_NE(*drawn.seed(), *again.seed()); // the system's draws, 2^-64 alike

@@ -350,7 +350,8 @@ void newgame::show_logo(const std::filesystem::path& file)
         const hoopforge::logo_reading reading = hoopforge::read_logo(file);
         if (reading.image.isNull()) {
             picture_->clear();
-            const QString message = tr("Could not show %1: %2").arg(hoopforge::shown_name(native), reading.why);
+            const QString message = QString::fromStdString(
+                hoopforge::could_not_show(hoopforge::shown_name(native).toStdString(), reading.why.toStdString()));
             picture_->setToolTip(message);
             picture_->setAccessibleDescription(tr("Blank: %1").arg(message));
             qWarning("hoopforge: %s", qUtf8Printable(message));

@@ -6,6 +6,7 @@ import { createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statS
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 import { site } from './library.mjs';
@@ -91,6 +92,21 @@ export function launchBrowser(name = 'chromium') {
         headless: true,
         args,
     });
+}
+
+// The site served and Chromium launched before a test file's tests, and both
+// ended after them: `browser` and `site` are set once the tests begin.
+export function servedInChromium() {
+    const shared = { browser: null, site: null };
+    before(async () => {
+        shared.site = await serveSite();
+        shared.browser = await launchBrowser();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        shared.site?.stop();
+    });
+    return shared;
 }
 
 // A page of the site in a browser context of its own (its own storage,

@@ -5,26 +5,17 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
-import { carefulPolicy, classFiles, launchBrowser, openPage as openSitePage, serveSite } from './browser.mjs';
+import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
 import { cli, toolWithPageLogos } from './library.mjs';
 
-let browser;
-let site;
-before(async () => {
-    site = await serveSite();
-    browser = await launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    site?.stop();
-});
+const shared = servedInChromium();
 
 // Each page with the site's service workers on, as a visitor's: a class
 // downloads through the one for classes/.
-const openPage = (hash, { origin = site.origin, ...options } = {}) =>
-    openSitePage(browser, origin, hash, { serviceWorker: true, ...options });
+const openPage = (hash, { origin = shared.site.origin, ...options } = {}) =>
+    openSitePage(shared.browser, origin, hash, { serviceWorker: true, ...options });
 
 const tool = (args) => toolWithPageLogos(execFileSync(cli, [...args, '--jobs', '1'], { maxBuffer: 1 << 28 }));
 
@@ -72,13 +63,13 @@ describe('draft classes', () => {
         const form = () => view.page.evaluate(() => ['count', 'seed', 'start', 'season', 'format'].map((id) => document.getElementById(id).value));
         assert.deepEqual(await form(), ['12', '99', '7', '2031', 'jsonl']);
         assert.equal(await view.page.$eval('#making', (m) => m.hidden), true);
-        await view.page.browserContext().overridePermissions(site.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        await view.page.browserContext().overridePermissions(shared.site.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
         await view.page.$eval('#count', (input) => { input.value = ''; });
         await view.page.type('#count', '40');
         await view.page.select('#format', 'bbgm');
         await view.page.click('#copylink');
         const copied = await view.page.evaluate(() => navigator.clipboard.readText());
-        assert.equal(copied, `${site.origin}/index.html#seed=99&start=7&count=40&season=2031&format=bbgm`);
+        assert.equal(copied, `${shared.site.origin}/index.html#seed=99&start=7&count=40&season=2031&format=bbgm`);
         const opened = await openPage(new URL(copied).hash);
         assert.deepEqual(await opened.page.evaluate(() => ['count', 'seed', 'start', 'season', 'format'].map((id) => document.getElementById(id).value)),
             ['40', '99', '7', '2031', 'bbgm']);

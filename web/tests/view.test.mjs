@@ -9,28 +9,19 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { carefulPolicy, classFiles, launchBrowser, openPage as openSitePage, serveSite } from './browser.mjs';
+import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
 import { cli, site as siteFolder, toolWithPageLogos } from './library.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { controls, twipsPerPixel } = await import(pathToFileURL(path.join(siteFolder, 'site_tables.js')).href);
 
-let browser;
-let site;
-before(async () => {
-    site = await serveSite();
-    browser = await launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    site?.stop();
-});
+const shared = servedInChromium();
 
-const openPage = (hash = '', options = {}) => openSitePage(browser, site.origin, hash, options);
+const openPage = (hash = '', options = {}) => openSitePage(shared.browser, shared.site.origin, hash, options);
 const tool = (args) => toolWithPageLogos(execFileSync(cli, [...args, '--jobs', '1'], { maxBuffer: 1 << 28 }));
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const formOf = (page) => page.evaluate(() => ['count', 'seed', 'start', 'season', 'format'].map((id) => document.getElementById(id).value));
@@ -123,7 +114,7 @@ describe('the classic view', () => {
     // A careful host's policy: no inline styles, so the layout must come from the stylesheet.
     test(`every control of the window's layout table stands at its place, under ${carefulPolicy}`, async () => {
         const strict = await serveSite({ headers: { 'Content-Security-Policy': carefulPolicy } });
-        const opened = await openSitePage(browser, strict.origin, '', {
+        const opened = await openSitePage(shared.browser, strict.origin, '', {
             width: 1366, height: 900,
             setUp: (page) => page.evaluateOnNewDocument(() => {
                 window.refused = [];
@@ -302,7 +293,7 @@ describe('the form', () => {
         let release;
         const held = new Promise((resolve) => { release = resolve; });
         const slow = await serveSite({ before: (pathname) => pathname.endsWith('.wasm') && held });
-        const opened = await openSitePage(browser, slow.origin, '#seed=2027&count=70&season=2027&format=bbgm',
+        const opened = await openSitePage(shared.browser, slow.origin, '#seed=2027&count=70&season=2027&format=bbgm',
             { wait: false, serviceWorker: true }); // the class downloads through the one for classes/
         const { page } = opened;
         await page.waitForFunction(() => document.getElementById('format').options.length > 0);
@@ -326,7 +317,7 @@ describe('the form', () => {
     });
 
     test('opened from a file, the page says it must be served and how', async () => {
-        const context = await browser.createBrowserContext();
+        const context = await shared.browser.createBrowserContext();
         const page = await context.newPage();
         await page.goto(pathToFileURL(path.join(siteFolder, 'index.html')).href);
         await page.waitForFunction(() => document.getElementById('page-state').textContent.includes('HTTP'));
@@ -450,7 +441,7 @@ describe('installed and offline', () => {
 
     test('after one visit the page loads, presses and makes a class with the server stopped', async () => {
         const own = await serveSite();
-        const opened = await openSitePage(browser, own.origin, '#seed=2027&count=70&season=2027&format=bbgm', { serviceWorker: true });
+        const opened = await openSitePage(shared.browser, own.origin, '#seed=2027&count=70&season=2027&format=bbgm', { serviceWorker: true });
         const { page } = opened;
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30_000 });
         own.stop();
@@ -471,7 +462,7 @@ describe('installed and offline', () => {
         const copy = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
         cpSync(siteFolder, copy, { recursive: true });
         const own = await serveSite({ root: copy });
-        const opened = await openSitePage(browser, own.origin, '', { serviceWorker: true });
+        const opened = await openSitePage(shared.browser, own.origin, '', { serviceWorker: true });
         const { page } = opened;
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30_000 });
         const before = await page.evaluate(() => caches.keys());
