@@ -15,6 +15,7 @@
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/resource.h>
 #endif
 
 namespace hoopforge::platform {
@@ -145,10 +146,16 @@ worker_thread::~worker_thread()
 
 #endif
 
-void share_one_heap()
+void share_one_heap_where_memory_is_limited()
 {
 #if defined(__GLIBC__)
-    ::mallopt(M_ARENA_MAX, 1);
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit {};
+        if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) {
+            ::mallopt(M_ARENA_MAX, 1);
+            return;
+        }
+    }
 #endif
 }
 

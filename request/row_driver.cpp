@@ -12,8 +12,8 @@ row_driver::row_driver(const request& chosen, const logo_folder& logos)
         seeded_.emplace(*chosen.seed());
     else
         clocked_.emplace(pcg_source::cycle_reading);
-    // Where threads share one heap (the tool: platform::share_one_heap), the
-    // text buffers of two drivers' records could share a cache line, which
+    // Where threads share one heap (the tool under a memory limit), the text
+    // buffers of two drivers' records could share a cache line, which
     // each row's writes would then pull from core to core. Room for more than
     // two lines in each text that has a buffer (the logo path; figures live in
     // the record, names are views of the tables) keeps each driver's to itself.

@@ -25,9 +25,11 @@ private:
     std::unique_ptr<running> running_;
 };
 
-// Lets every thread share one heap. glibc gives each thread an arena of its
-// own, reserving 64 MiB of address space apiece; the workers allocate little
-// once warm, so one heap costs them no time worth measuring.
-void share_one_heap();
+// Lets every thread share one heap where the process's address space or data
+// is limited (ulimit -v, -d): glibc gives each thread an arena of its own,
+// reserving 64 MiB of address space apiece, which such a limit would spend on
+// reservations. Elsewhere each keeps its own, since threads that allocate a
+// row at a time (the bbgm writer) would wait on one heap's lock.
+void share_one_heap_where_memory_is_limited();
 
 } // namespace hoopforge::platform
