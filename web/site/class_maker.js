@@ -236,6 +236,7 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
     let handedOut = 0;
     let written = 0;
     let rowsMade = 0;
+    let making = 0; // ms the workers spent making rows, for the page's marks
     const waiting = []; // workers that wait for the writing to catch up
 
     function handOut(worker) {
@@ -265,6 +266,9 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             return;
         }
         rowsMade += rowsOf(data.made);
+        making += data.making;
+        if (rowsMade === count)
+            performance.mark('hoopforge class rows made', { detail: { making, workers: workers.length } });
         onProgress(rowsMade);
         handOut(worker);
     };

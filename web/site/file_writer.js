@@ -4,22 +4,38 @@
 // The bytes go to a file of the origin's private file system through a
 // synchronous handle (the quickest way a page has to write a file, and only a
 // worker may hold one), or, where the page has no such file system, into Blob
-// parts of 64 MiB (one Blob a chunk would cost a call a chunk).
+// parts of 64 MiB (one Blob a chunk would cost a call a chunk). Where the
+// browser lets several handles write one file at once, each worker writes its
+// own chunks from its own memory, in parallel, and sends here only their
+// sizes: this worker gives each chunk its place in the file as its turn comes.
 const blobBatch = 64 << 20;
 
 let sink = null;
-const arrived = new Map(); // chunks that came ahead of their turn
-let joined = 0;
+let shared = null; // { folder, name } of a file the workers may write themselves
+const ports = []; // the class's workers'
+const arrived = new Map(); // chunks (bytes, or the size and port of a kept one) that came ahead of their turn
+let joined = 0; // chunks placed in the file
+let onFile = 0; // chunks whose bytes are written
+let closing = null; // the workers' handles closing: { left, done }
+
+const closeTries = 40;
+const closeWait = 50; // ms between tries to remove a file a stopped worker's handle still holds
 
 async function fileSink(folderName, name) {
     const root = await navigator.storage.getDirectory();
     const folder = await root.getDirectoryHandle(folderName, { create: true });
-    const handle = await (await folder.getFileHandle(name, { create: true })).createSyncAccessHandle();
+    const handle = await (await folder.getFileHandle(name, { create: true }))
+        .createSyncAccessHandle({ mode: 'readwrite-unsafe' });
     handle.truncate(0);
     let at = 0;
     return {
+        shared: handle.mode === 'readwrite-unsafe',
         write(bytes) {
             at += handle.write(bytes, { at });
+        },
+        place(size) {
+            at += size;
+            return at - size;
         },
         finish() {
             handle.flush();
@@ -28,7 +44,17 @@ async function fileSink(folderName, name) {
         },
         async abort() {
             handle.close();
-            await folder.removeEntry(name);
+            // The page has ended the workers; their handles close soon after.
+            for (let tries = 0; ; ++tries) {
+                try {
+                    await folder.removeEntry(name);
+                    return;
+                } catch (error) {
+                    if (error.name !== 'NoModificationAllowedError' || tries === closeTries)
+                        throw error;
+                }
+                await new Promise((resolve) => setTimeout(resolve, closeWait));
+            }
         },
     };
 }
@@ -59,9 +85,20 @@ function blobSink(type) {
 
 const report = (error) => self.postMessage({ error: String((error && error.message) || error) });
 
-function take({ data }) {
-    arrived.set(data.id, data.bytes);
-    drain();
+function take(port, { data }) {
+    if (data.error !== undefined) {
+        sink = null;
+        report(data.error);
+    } else if (data.wrote !== undefined) {
+        ++onFile;
+        self.postMessage({ written: onFile });
+    } else if (data.closed) {
+        if (--closing.left === 0)
+            closing.done();
+    } else {
+        arrived.set(data.id, data.bytes ? data : { size: data.size, port });
+        drain();
+    }
 }
 
 // Writes the chunks whose turn has come, once the file is open.
@@ -69,14 +106,20 @@ function drain() {
     if (sink === null)
         return;
     try {
-        const before = joined;
+        const before = onFile;
         while (arrived.has(joined)) {
-            sink.write(arrived.get(joined));
+            const chunk = arrived.get(joined);
+            if (chunk.bytes) {
+                sink.write(chunk.bytes);
+                ++onFile;
+            } else {
+                chunk.port.postMessage({ id: joined, at: sink.place(chunk.size) });
+            }
             arrived.delete(joined);
             ++joined;
         }
-        if (joined > before)
-            self.postMessage({ written: joined });
+        if (onFile > before)
+            self.postMessage({ written: onFile });
     } catch (error) {
         sink = null;
         report(error);
@@ -88,9 +131,12 @@ function drain() {
 let steps = Promise.resolve(); // the page's messages, one after another
 
 self.onmessage = ({ data }) => {
-    if (data.port)
-        data.port.onmessage = take;
-    else
+    if (data.port) {
+        ports.push(data.port);
+        data.port.onmessage = (event) => take(data.port, event);
+        if (shared)
+            data.port.postMessage({ file: shared });
+    } else
         steps = steps.then(() => step(data));
 };
 
@@ -109,11 +155,24 @@ async function step(data) {
                 }
             }
             sink = opened;
+            if (opened.shared) {
+                shared = data.open;
+                for (const port of ports)
+                    port.postMessage({ file: shared });
+            }
             sink.write(data.head);
             self.postMessage({ opened: onDisk ? 'file' : 'blobs' });
             drain();
         } else if (data.tail) {
             sink.write(data.tail);
+            if (shared && ports.length > 0) {
+                // The file may go only once no worker holds it.
+                await new Promise((done) => {
+                    closing = { left: ports.length, done };
+                    for (const port of ports)
+                        port.postMessage({ close: true });
+                });
+            }
             const blob = sink.finish();
             sink = null;
             self.postMessage({ finished: true, blob });
