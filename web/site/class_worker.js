@@ -34,11 +34,10 @@ async function fromWriter({ data }) {
         } else if (data.close) {
             file?.close();
             file = null;
-            writer.postMessage({ closed: true });
         }
     } catch (error) {
         // A handle refused leaves this worker handing its chunks over.
-        if (data.at !== undefined || data.close)
+        if (data.at !== undefined)
             writer.postMessage({ error: String((error && error.message) || error) });
     }
 }

@@ -8,6 +8,8 @@
 // browser lets several handles write one file at once, each worker writes its
 // own chunks from its own memory, in parallel, and sends here only their
 // sizes: this worker gives each chunk its place in the file as its turn comes.
+import { removeOnceClosed } from './file_removal.js';
+
 const blobBatch = 64 << 20;
 
 let sink = null;
@@ -16,10 +18,10 @@ const ports = []; // the class's workers'
 const arrived = new Map(); // chunks (bytes, or the size and port of a kept one) that came ahead of their turn
 let joined = 0; // chunks placed in the file
 let onFile = 0; // chunks whose bytes are written
-let closing = null; // the workers' handles closing: { left, done }
 
-const closeTries = 40;
-const closeWait = 50; // ms between tries to remove a file a stopped worker's handle still holds
+// When the class's steps came to pass here, as times since the epoch, for the page's marks.
+const times = {};
+const now = () => performance.timeOrigin + performance.now();
 
 async function fileSink(folderName, name) {
     const root = await navigator.storage.getDirectory();
@@ -38,23 +40,14 @@ async function fileSink(folderName, name) {
             return at - size;
         },
         finish() {
-            handle.flush();
+            // Closed unflushed: the download reads it back from the same disk's cache.
             handle.close();
             return null;
         },
         async abort() {
             handle.close();
             // The page has ended the workers; their handles close soon after.
-            for (let tries = 0; ; ++tries) {
-                try {
-                    await folder.removeEntry(name);
-                    return;
-                } catch (error) {
-                    if (error.name !== 'NoModificationAllowedError' || tries === closeTries)
-                        throw error;
-                }
-                await new Promise((resolve) => setTimeout(resolve, closeWait));
-            }
+            await removeOnceClosed(folder, name);
         },
     };
 }
@@ -91,10 +84,8 @@ function take(port, { data }) {
         report(data.error);
     } else if (data.wrote !== undefined) {
         ++onFile;
+        times['last written by a worker'] = now();
         self.postMessage({ written: onFile });
-    } else if (data.closed) {
-        if (--closing.left === 0)
-            closing.done();
     } else {
         arrived.set(data.id, data.bytes ? data : { size: data.size, port });
         drain();
@@ -117,6 +108,7 @@ function drain() {
             }
             arrived.delete(joined);
             ++joined;
+            times['last placed'] = now();
         }
         if (onFile > before)
             self.postMessage({ written: onFile });
@@ -143,6 +135,7 @@ self.onmessage = ({ data }) => {
 async function step(data) {
     try {
         if (data.head) {
+            times.asked = now();
             // The class's workers start at once: their chunks wait here until the file is open.
             let opened = blobSink(data.type);
             let onDisk = false;
@@ -155,6 +148,7 @@ async function step(data) {
                 }
             }
             sink = opened;
+            times.opened = now();
             if (opened.shared) {
                 shared = data.open;
                 for (const port of ports)
@@ -164,18 +158,16 @@ async function step(data) {
             self.postMessage({ opened: onDisk ? 'file' : 'blobs' });
             drain();
         } else if (data.tail) {
+            times.tail = now();
             sink.write(data.tail);
-            if (shared && ports.length > 0) {
-                // The file may go only once no worker holds it.
-                await new Promise((done) => {
-                    closing = { left: ports.length, done };
-                    for (const port of ports)
-                        port.postMessage({ close: true });
-                });
-            }
+            // The workers close their handles meanwhile; the file goes only
+            // once the download has read it, long after.
+            for (const port of ports)
+                port.postMessage({ close: true });
             const blob = sink.finish();
             sink = null;
-            self.postMessage({ finished: true, blob });
+            times.closed = now();
+            self.postMessage({ finished: true, blob, times });
         } else if (data.abort) {
             const stopped = sink;
             sink = null;
