@@ -116,7 +116,7 @@ async function classMaker(browser, origin) {
             rmSync(path.join(downloads, name));
         ended.length = 0;
         const begun = performance.now();
-        const times = await page.evaluate((count) => new Promise((resolve) => {
+        await page.evaluate((count) => {
             const begun = performance.now();
             const times = {};
             const look = () => {
@@ -132,18 +132,28 @@ async function classMaker(browser, origin) {
                         if (mark.detail?.making)
                             times['workers busy (%)'] = 100 * mark.detail.making / mark.detail.workers / (mark.startTime - begun);
                     }
-                    resolve(times);
+                    window.classTimes = times;
                 } else if (/could not|Cancelled/.test(status)) {
-                    resolve({ error: status });
+                    window.classTimes = { error: status };
                 }
             };
+            window.classTimes = null;
             new MutationObserver(look).observe(document.body, { attributes: true, childList: true, subtree: true, characterData: true });
             document.getElementById('make').click();
-        }), rows);
+        }, rows);
+        const limit = 120_000 + rows / 50; // ms: a class that takes longer has stalled
+        const stalled = () => page.evaluate(() => `stalled at "${document.getElementById('class-status').textContent}", after `
+            + performance.getEntriesByType('mark').slice(-6).map((m) => `${m.name} at ${m.startTime.toFixed(0)} ms`).join(', '));
+        await page.waitForFunction(() => window.classTimes, { timeout: limit, polling: 20 })
+            .catch(async () => { throw new Error(await stalled()); });
+        const times = await page.evaluate(() => window.classTimes);
         if (times.error)
             throw new Error(times.error);
-        while (ended.length === 0)
+        while (ended.length === 0) {
+            if (performance.now() - begun > limit)
+                throw new Error('the download did not end');
             await new Promise((resolve) => setTimeout(resolve, 5));
+        }
         if (ended[0].state !== 'completed')
             throw new Error(`the download ended ${ended[0].state}`);
         return { times: { ...times, 'download on disk': ended[0].at - begun }, file: ended[0].filePath };
