@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -149,15 +151,23 @@ val document_rows(std::string format, int season, std::string seed, std::string 
 
 // Chunks of rows kept in the library's memory under their caller's numbers,
 // so that a worker writes each to the class's file from here, uncopied, once
-// it knows where in the file the chunk goes.
+// it knows where in the file the chunk goes; texts of chunks written are kept
+// for the next, so that each grows to a chunk's size once.
 std::unordered_map<int, std::string> kept_rows;
+std::vector<std::string> spare_texts;
 
 // Makes the rows as document_rows does and keeps them; returns their size in bytes.
 double keep_rows(int id, std::string format, int season, std::string seed, std::string start, int count, bool first)
 {
-    std::string& out = kept_rows[id];
+    std::string out;
+    if (!spare_texts.empty()) {
+        out = std::move(spare_texts.back());
+        spare_texts.pop_back();
+    }
     make_rows(out, std::move(format), season, std::move(seed), std::move(start), count, first);
-    return static_cast<double>(out.size());
+    const auto size = static_cast<double>(out.size());
+    kept_rows[id] = std::move(out);
+    return size;
 }
 
 // A view of a kept chunk: valid until the memory next grows, so taken just
@@ -168,7 +178,12 @@ val kept_rows_view(int id)
     return val(emscripten::typed_memory_view(out.size(), reinterpret_cast<const unsigned char*>(out.data())));
 }
 
-void drop_rows(int id) { kept_rows.erase(id); }
+void drop_rows(int id)
+{
+    const auto kept = kept_rows.find(id);
+    spare_texts.push_back(std::move(kept->second));
+    kept_rows.erase(kept);
+}
 
 } // namespace
 

@@ -317,14 +317,16 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             written = data.written;
             while (waiting.length > 0 && handedOut < chunks && handedOut - written < queuedMost)
                 handOut(waiting.shift());
-            if (written === chunks)
-                writer.postMessage({ tail: hoopforge.documentEnd(request.format, request.season, count === 0) });
         } else if (data.finished) {
             performance.mark('hoopforge class written');
             for (const [step, at] of Object.entries(data.times))
                 performance.mark(`hoopforge class writer ${step}`, { startTime: at - performance.timeOrigin });
-            writer.terminate();
+            const closing = writer;
             writer = null;
+            if (data.closing)
+                closing.onmessage = ({ data: { closed } }) => closed && closing.terminate();
+            else
+                closing.terminate();
             deliver(data.blob).then(() => {
                 if (finished)
                     return;
@@ -370,8 +372,8 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
         // Two chunks each, so a worker has the next at hand as it finishes one.
         for (const worker of [...workers, ...workers])
             handOut(worker);
-        await leftoversRemoved;
-        await removeLeftovers();
+        // Beside the file's opening: the leftovers are other tabs' files, not under this one's lock.
+        const cleared = leftoversRemoved.then(removeLeftovers).catch(() => {});
         if (onDisk) {
             entry = crypto.randomUUID() + file.name.slice(file.name.lastIndexOf('.'));
             const release = await holdShared(lockOf(entry));
@@ -381,10 +383,10 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             }
             releaseFile = release;
         }
-        writer.postMessage({ open: entry && { folder: folderName, name: entry }, type: file.type,
-            head: hoopforge.documentBegin(request.format, request.season) });
-        if (chunks === 0)
-            fromWriter({ data: { written: 0 } });
+        writer.postMessage({ open: entry && { folder: folderName, name: entry }, type: file.type, chunks,
+            head: hoopforge.documentBegin(request.format, request.season),
+            tail: hoopforge.documentEnd(request.format, request.season, count === 0) });
+        await cleared;
     };
     begin().catch((error) => fail(String((error && error.message) || error)));
     return {

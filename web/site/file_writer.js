@@ -18,6 +18,8 @@ const ports = []; // the class's workers'
 const arrived = new Map(); // chunks (bytes, or the size and port of a kept one) that came ahead of their turn
 let joined = 0; // chunks placed in the file
 let onFile = 0; // chunks whose bytes are written
+let chunks = Infinity; // the class's, and its closing bytes, once the page has asked
+let tail = null;
 
 // When the class's steps came to pass here, as times since the epoch, for the page's marks.
 const times = {};
@@ -86,6 +88,7 @@ function take(port, { data }) {
         ++onFile;
         times['last written by a worker'] = now();
         self.postMessage({ written: onFile });
+        finishIfWritten();
     } else {
         arrived.set(data.id, data.bytes ? data : { size: data.size, port });
         drain();
@@ -112,14 +115,38 @@ function drain() {
         }
         if (onFile > before)
             self.postMessage({ written: onFile });
+        finishIfWritten();
     } catch (error) {
         sink = null;
         report(error);
     }
 }
 
+// Closes the document once every chunk is on file.
+function finishIfWritten() {
+    if (sink === null || onFile < chunks)
+        return;
+    times.tail = now();
+    sink.write(tail);
+    for (const port of ports)
+        port.postMessage({ close: true });
+    const finishing = sink;
+    sink = null;
+    if (shared) {
+        // Other handles may read the file while this one closes: the page
+        // need not wait, and hears when it may end this worker.
+        self.postMessage({ finished: true, blob: null, times, closing: true });
+        finishing.finish();
+        self.postMessage({ closed: true });
+        return;
+    }
+    const blob = finishing.finish();
+    times.closed = now();
+    self.postMessage({ finished: true, blob, times });
+}
+
 // A { port } a worker, { open: { folder, name } or null for Blobs, type,
-// head } once a class, then { tail } or { abort }.
+// head, tail, chunks } once a class, then perhaps { abort }.
 let steps = Promise.resolve(); // the page's messages, one after another
 
 self.onmessage = ({ data }) => {
@@ -155,19 +182,10 @@ async function step(data) {
                     port.postMessage({ file: shared });
             }
             sink.write(data.head);
+            tail = data.tail;
+            chunks = data.chunks;
             self.postMessage({ opened: onDisk ? 'file' : 'blobs' });
             drain();
-        } else if (data.tail) {
-            times.tail = now();
-            sink.write(data.tail);
-            // The workers close their handles meanwhile; the file goes only
-            // once the download has read it, long after.
-            for (const port of ports)
-                port.postMessage({ close: true });
-            const blob = sink.finish();
-            sink = null;
-            times.closed = now();
-            self.postMessage({ finished: true, blob, times });
         } else if (data.abort) {
             const stopped = sink;
             sink = null;

@@ -228,10 +228,11 @@ describe("a class's files, and a careful host", () => {
             }
             const refused = await serveSite({ root });
             try {
-                const view = await openPage('#seed=9&count=200000&season=2027&format=csv', { origin: refused.origin });
+                // Large enough that the workers still make rows once the file is open.
+                const view = await openPage('#seed=9&count=1000000&season=2027&format=csv', { origin: refused.origin });
                 await view.page.click('#make');
                 const file = await view.download();
-                assert.ok(file.bytes.toString('utf8') === tool(['--seed', '9', '--count', '200000', '--season', '2027']));
+                assert.ok(file.bytes.toString('utf8') === tool(['--seed', '9', '--count', '1000000', '--season', '2027']));
                 assert.equal(await view.page.evaluate(() => performance.getEntriesByName('hoopforge class writer last written by a worker').length > 0),
                     workersWrite);
                 assert.deepEqual(await classFiles(view.page), []);
