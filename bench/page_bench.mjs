@@ -173,14 +173,24 @@ async function classMaker(browser, origin) {
     };
 }
 
-function tool(to = '/dev/null') {
+function tool() {
     const begun = performance.now();
-    execFileSync('sh', ['-c', `"${cli}" --seed 2027 --count ${rows} --format csv --jobs 1 > "${to}"`]);
+    execFileSync('sh', ['-c', `"${cli}" --seed 2027 --count ${rows} --format csv --jobs 1 > /dev/null`]);
     return performance.now() - begun;
+}
+
+// The tool's class to compare the page's with, its logos' addresses written as
+// the page's (schools/ beside it), as the page's tests do.
+function toolFileIn(folder) {
+    const file = path.join(folder, 'class.csv');
+    execFileSync('sh', ['-c', `"${cli}" --seed 2027 --count ${rows} --format csv | sed 's#/[^",]*/schools/#schools/#g' > "${file}"`]);
+    return file;
 }
 
 const browser = await launchBrowser();
 const served = [];
+const makers = [];
+let toolFile = null;
 try {
     for (const site of sites) {
         served.push(await serveSite({ root: site }));
@@ -190,12 +200,10 @@ try {
             await loadsAndPress(browser, served.at(-1).origin);
         }
     }
-    let toolFile = null;
     if (options.compare) {
-        toolFile = path.join(mkdtempSync(path.join(tmpdir(), 'hoopforge-bench-tool-')), 'class.csv');
-        tool(toolFile);
+        toolFile = toolFileIn(mkdtempSync(path.join(tmpdir(), 'hoopforge-bench-tool-')));
     }
-    const makers = await Promise.all(served.map(({ origin }) => classMaker(browser, origin)));
+    makers.push(...await Promise.all(served.map(({ origin }) => classMaker(browser, origin))));
     const made = sites.map(() => ({ 'just loaded': [], 'form in use': [] }));
     const toolTimes = [];
     for (let run = 0; run < runs; ++run) {
@@ -211,10 +219,6 @@ try {
         }
         toolTimes.push(tool());
     }
-    for (const maker of makers)
-        await maker.close();
-    if (toolFile)
-        rmSync(path.dirname(toolFile), { recursive: true, force: true });
     const toolTime = median(toolTimes);
     const workers = await (await browser.newPage()).evaluate(() => Math.min(navigator.hardwareConcurrency, 8));
     console.log(`\n${rows}-row CSV class, medians of ${runs}, by turns; load average at the end: ${load()}`);
@@ -232,6 +236,10 @@ try {
         }
     }
 } finally {
+    for (const maker of makers)
+        await maker.close();
+    if (toolFile)
+        rmSync(path.dirname(toolFile), { recursive: true, force: true });
     await browser.close();
     for (const { stop } of served)
         stop();
