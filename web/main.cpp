@@ -128,8 +128,8 @@ val document_end(std::string format, int season, bool empty)
 // Rows start ... start + count - 1 of a seed's class into out; `first`: the
 // chunk opens the document's rows. A chunk of a form the check refuses throws
 // its first problem, as a JavaScript Error.
-void make_rows(std::string& out, std::string format, int season, std::string seed, std::string start, int count,
-    bool first)
+void make_rows(
+    std::string& out, std::string format, int season, std::string seed, std::string start, int count, bool first)
 {
     const request::checked checked
         = check_texts(std::to_string(count), std::move(seed), std::move(start), std::to_string(season), format);
