@@ -1,7 +1,8 @@
 // Makes a class in Web Workers: its rows in chunks, handed out in order of
 // start, each worker making any chunk on its own from the seed and sending it
-// straight to the class's file writer, which joins the chunks in order
-// between the document's opening and closing; then downloads it.
+// straight to the class's file writer, or writing it into the file where the
+// writer places it; the writer joins the chunks in order between the
+// document's opening and closing. Then downloads it.
 import { removeOnceClosed } from './file_removal.js';
 
 const chunkRows = 8192;

@@ -18,7 +18,7 @@ const ports = []; // the class's workers'
 const arrived = new Map(); // chunks (bytes, or the size and port of a kept one) that came ahead of their turn
 let joined = 0; // chunks placed in the file
 let onFile = 0; // chunks whose bytes are written
-let chunks = Infinity; // the class's, and its closing bytes, once the page has asked
+let chunks = Infinity; // how many the class has, and its closing bytes: from the page's first message
 let tail = null;
 
 // When the class's steps came to pass here, as times since the epoch, for the page's marks.
