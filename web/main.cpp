@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -122,21 +125,64 @@ val document_end(std::string format, int season, bool empty)
     return bytes_of(out);
 }
 
-// Rows start ... start + count - 1 of a seed's class; `first`: the chunk
-// opens the document's rows. A chunk of a form the check refuses throws its
-// first problem, as a JavaScript Error.
-val document_rows(std::string format, int season, std::string seed, std::string start, int count, bool first)
+// Rows start ... start + count - 1 of a seed's class into out; `first`: the
+// chunk opens the document's rows. A chunk of a form the check refuses throws
+// its first problem, as a JavaScript Error.
+void make_rows(
+    std::string& out, std::string format, int season, std::string seed, std::string start, int count, bool first)
 {
     const request::checked checked
         = check_texts(std::to_string(count), std::move(seed), std::move(start), std::to_string(season), format);
     if (!checked.passed)
         val::global("Error").new_(checked.problems.front().words).throw_();
-    static std::string out;
     out.clear();
     request::row_driver driver(*checked.passed, page_logos);
     request::document_text text(*checked.passed, first);
     driver.drive({0, count}, [&](std::int64_t row, const hoopforge::prospect& p) { text.row(out, row, p); });
+}
+
+// The rows as a Uint8Array of their own.
+val document_rows(std::string format, int season, std::string seed, std::string start, int count, bool first)
+{
+    static std::string out;
+    make_rows(out, std::move(format), season, std::move(seed), std::move(start), count, first);
     return bytes_of(out);
+}
+
+// Chunks of rows kept in the library's memory under their caller's numbers,
+// so that a worker writes each to the class's file from here, uncopied, once
+// it knows where in the file the chunk goes; texts of chunks written are kept
+// for the next, so that each grows to a chunk's size once.
+std::unordered_map<int, std::string> kept_rows;
+std::vector<std::string> spare_texts;
+
+// Makes the rows as document_rows does and keeps them; returns their size in bytes.
+double keep_rows(int id, std::string format, int season, std::string seed, std::string start, int count, bool first)
+{
+    std::string out;
+    if (!spare_texts.empty()) {
+        out = std::move(spare_texts.back());
+        spare_texts.pop_back();
+    }
+    make_rows(out, std::move(format), season, std::move(seed), std::move(start), count, first);
+    const auto size = static_cast<double>(out.size());
+    kept_rows[id] = std::move(out);
+    return size;
+}
+
+// A view of a kept chunk: valid until the memory next grows, so taken just
+// before it is written.
+val kept_rows_view(int id)
+{
+    const std::string& out = kept_rows.at(id);
+    return val(emscripten::typed_memory_view(out.size(), reinterpret_cast<const unsigned char*>(out.data())));
+}
+
+void drop_rows(int id)
+{
+    const auto kept = kept_rows.find(id);
+    spare_texts.push_back(std::move(kept->second));
+    kept_rows.erase(kept);
 }
 
 } // namespace
@@ -149,4 +195,7 @@ EMSCRIPTEN_BINDINGS(hoopforge)
     emscripten::function("documentBegin", &document_begin);
     emscripten::function("documentRows", &document_rows);
     emscripten::function("documentEnd", &document_end);
+    emscripten::function("keepRows", &keep_rows);
+    emscripten::function("keptRowsView", &kept_rows_view);
+    emscripten::function("dropRows", &drop_rows);
 }

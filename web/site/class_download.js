@@ -4,6 +4,8 @@
 // download has read. The address says everything: the file's name in the
 // folder, and in its query the folder, the download's name and type, the lock
 // that keeps the file while it is read and the channel that hears the end.
+import { removeOnceClosed } from './file_removal.js';
+
 const pieceBytes = 4 << 20;
 const piecesAhead = 4;
 
@@ -15,17 +17,26 @@ self.addEventListener('fetch', (event) => {
     const asked = Object.fromEntries(address.searchParams);
     if (event.request.method !== 'GET' || !asked.folder || !asked.lock || !asked.channel)
         return;
-    event.respondWith(serve(decodeURIComponent(address.pathname.split('/').pop()), asked));
+    let ended;
+    // The worker lives until the file has gone and the page has heard so.
+    event.waitUntil(new Promise((resolve) => { ended = resolve; }));
+    event.respondWith(serve(decodeURIComponent(address.pathname.split('/').pop()), asked, ended));
 });
 
-async function serve(entry, { folder: folderName, name = entry, type = 'application/octet-stream', lock, channel }) {
+async function serve(entry, { folder: folderName, name = entry, type = 'application/octet-stream', lock, channel }, ended) {
+    const tell = (state) => {
+        const heard = new BroadcastChannel(channel);
+        heard.postMessage({ entry, state });
+        heard.close();
+        ended();
+    };
     let folder;
     let file;
     try {
         folder = await (await navigator.storage.getDirectory()).getDirectoryHandle(folderName);
         file = await (await folder.getFileHandle(entry)).getFile();
     } catch {
-        new BroadcastChannel(channel).postMessage({ entry, state: 'missing' });
+        tell('missing');
         return new Response('No such class file', { status: 404 });
     }
     // Shared, as the page's hold on it: a page that cleans up takes it alone.
@@ -37,14 +48,14 @@ async function serve(entry, { folder: folderName, name = entry, type = 'applicat
         });
     });
     let at = 0;
-    let ended = false;
+    let over = false;
     const end = async (state) => {
-        if (ended)
+        if (over)
             return;
-        ended = true;
-        await folder.removeEntry(entry).catch(() => {});
+        over = true;
+        await removeOnceClosed(folder, entry).catch(() => {});
         release();
-        new BroadcastChannel(channel).postMessage({ entry, state });
+        tell(state);
     };
     // Pieces of some MiB, a few read ahead: the file's own stream reads it in
     // pieces small enough that the download waits on each.

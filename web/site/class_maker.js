@@ -1,7 +1,10 @@
 // Makes a class in Web Workers: its rows in chunks, handed out in order of
 // start, each worker making any chunk on its own from the seed and sending it
-// straight to the class's file writer, which joins the chunks in order
-// between the document's opening and closing; then downloads it.
+// straight to the class's file writer, or writing it into the file where the
+// writer places it; the writer joins the chunks in order between the
+// document's opening and closing. Then downloads it.
+import { removeOnceClosed } from './file_removal.js';
+
 const chunkRows = 8192;
 const queuedMost = 64; // chunks handed out but not yet written, before workers wait
 // What the page holds in Blobs where it has no private file system (Chromium
@@ -25,6 +28,9 @@ const poolSize = () => Math.max(1, Math.min(navigator.hardwareConcurrency || 4, 
 // the next starts at once; Cancel and a failure end them.
 const idle = [];
 let lent = 0; // workers the class being made holds; one class runs at a time
+let spareWriter = null; // a file writer started ahead for the next class
+
+const startWriter = () => new Worker(new URL('file_writer.js', import.meta.url), { type: 'module' });
 
 function startWorker(module) {
     const worker = new Worker(new URL('class_worker.js', import.meta.url), { type: 'module' });
@@ -52,7 +58,7 @@ export function startDownloadService() {
         return Promise.resolve(null);
     downloadService ??= (async () => {
         const registration = await navigator.serviceWorker.register(new URL('class_download.js', import.meta.url),
-            { scope: new URL(downloadScope, import.meta.url).pathname });
+            { scope: new URL(downloadScope, import.meta.url).pathname, type: 'module' });
         const worker = registration.installing || registration.waiting || registration.active;
         while (worker.state !== 'activated') {
             if (worker.state === 'redundant')
@@ -69,6 +75,8 @@ export function startDownloadService() {
 export function warmWorkers(module) {
     while (idle.length + lent < poolSize())
         idle.push(startWorker(module));
+    if (lent === 0)
+        spareWriter ??= startWriter(); // between classes only: a class's writer is its own
     startDownloadService();
 }
 
@@ -80,9 +88,6 @@ function holdShared(name) {
         navigator.locks.request(name, { mode: 'shared' }, () => new Promise((release) => held(release)));
     });
 }
-
-const closingWait = 50; // ms between tries to remove a file a closed tab's writer still has open
-const closingTries = 40;
 
 let keptFile = () => {}; // releases the file of this tab's last download where no service worker read it
 
@@ -104,24 +109,10 @@ async function removeLeftovers() {
         names.push(name);
     for (const name of names) {
         await navigator.locks.request(lockOf(name), { ifAvailable: true },
-            (lock) => lock && removeClosed(folder, name));
+            (lock) => lock && removeOnceClosed(folder, name).catch(() => {}));
     }
 }
 
-// A tab just reloaded or closed lets go of its lock before its file writer
-// has closed the file, which cannot go until then: tried again for a while.
-async function removeClosed(folder, name) {
-    for (let tries = 0; ; ++tries) {
-        try {
-            await folder.removeEntry(name);
-            return;
-        } catch (error) {
-            if (error.name !== 'NoModificationAllowedError' || tries === closingTries)
-                return;
-        }
-        await new Promise((resolve) => setTimeout(resolve, closingWait));
-    }
-}
 // The visit after a tab that stopped mid-class starts by clearing up after it.
 const leftoversRemoved = removeLeftovers().catch(() => {});
 
@@ -206,6 +197,10 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             else
                 worker.terminate();
         }
+        if (!keep) {
+            spareWriter?.terminate();
+            spareWriter = null;
+        }
     };
     const stop = (error) => {
         if (finished)
@@ -236,6 +231,7 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
     let handedOut = 0;
     let written = 0;
     let rowsMade = 0;
+    let making = 0; // ms the workers spent making rows, for the page's marks
     const waiting = []; // workers that wait for the writing to catch up
 
     function handOut(worker) {
@@ -264,7 +260,12 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             fail(data.error);
             return;
         }
+        if (rowsMade === 0)
+            performance.mark('hoopforge class first chunk made');
         rowsMade += rowsOf(data.made);
+        making += data.making;
+        if (rowsMade === count)
+            performance.mark('hoopforge class rows made', { detail: { making, workers: workers.length } });
         onProgress(rowsMade);
         handOut(worker);
     };
@@ -317,54 +318,45 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             written = data.written;
             while (waiting.length > 0 && handedOut < chunks && handedOut - written < queuedMost)
                 handOut(waiting.shift());
-            if (written === chunks)
-                writer.postMessage({ tail: hoopforge.documentEnd(request.format, request.season, count === 0) });
         } else if (data.finished) {
             performance.mark('hoopforge class written');
-            writer.terminate();
+            for (const [step, at] of Object.entries(data.times))
+                performance.mark(`hoopforge class writer ${step}`, { startTime: at - performance.timeOrigin });
+            const closing = writer;
             writer = null;
+            if (data.closing)
+                closing.onmessage = ({ data: { closed } }) => closed && closing.terminate();
+            else
+                closing.terminate();
             deliver(data.blob).then(() => {
                 if (finished)
                     return;
+                performance.mark('hoopforge class downloaded');
                 release(true);
                 settle.resolve();
             }, (error) => fail(error.message || String(error)));
         }
     };
 
-    // Starts the writer on a file of its own where the page has a private
-    // file system, or else on Blobs, which must hold the class.
-    const open = async () => {
-        if (await fileSystemUsable()) {
-            entry = crypto.randomUUID() + file.name.slice(file.name.lastIndexOf('.'));
-            releaseFile = await holdShared(lockOf(entry));
-        } else {
+    // The writer, with the class's workers making rows for it at once; the
+    // file opens meanwhile: of its own, under its lock, where the page has a
+    // private file system, or else Blobs, which must hold the class, as
+    // foreseen before a row is made.
+    const begin = async () => {
+        performance.mark('hoopforge class begun');
+        warmWorkers(module);
+        const onDisk = await fileSystemUsable();
+        if (!onDisk)
             checkBlobsHold(hoopforge, request, file);
-        }
         if (finished)
-            return false;
-        writer = new Worker(new URL('file_writer.js', import.meta.url), { type: 'module' });
+            return;
+        writer = spareWriter ?? startWriter();
+        spareWriter = null;
         writer.onmessage = fromWriter;
         writer.onerror = (event) => {
             event.preventDefault();
             fail(`the file could not be written: ${event.message || 'its writer stopped'}`);
         };
-        writer.postMessage({ open: entry && { folder: folderName, name: entry }, type: file.type,
-            head: hoopforge.documentBegin(request.format, request.season) });
-        return true;
-    };
-
-    const begin = async () => {
-        performance.mark('hoopforge class begun');
-        await leftoversRemoved;
-        await removeLeftovers();
-        if (!(await open()))
-            return;
-        if (chunks === 0) {
-            fromWriter({ data: { written: 0 } });
-            return;
-        }
-        warmWorkers(module);
         workers.push(...idle.splice(0, chunks));
         lent = workers.length;
         for (const worker of workers) {
@@ -381,6 +373,21 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
         // Two chunks each, so a worker has the next at hand as it finishes one.
         for (const worker of [...workers, ...workers])
             handOut(worker);
+        // Beside the file's opening: the leftovers are other tabs' files, not under this one's lock.
+        const cleared = leftoversRemoved.then(removeLeftovers).catch(() => {});
+        if (onDisk) {
+            entry = crypto.randomUUID() + file.name.slice(file.name.lastIndexOf('.'));
+            const release = await holdShared(lockOf(entry));
+            if (finished) {
+                release();
+                return;
+            }
+            releaseFile = release;
+        }
+        writer.postMessage({ open: entry && { folder: folderName, name: entry }, type: file.type, chunks,
+            head: hoopforge.documentBegin(request.format, request.season),
+            tail: hoopforge.documentEnd(request.format, request.season, count === 0) });
+        await cleared;
     };
     begin().catch((error) => fail(String((error && error.message) || error)));
     return {

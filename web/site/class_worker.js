@@ -1,11 +1,46 @@
 // Makes chunks of a class's rows with the library: first a message with the
 // page's compiled library, then, for each class, the port of its file
-// writer, then one message a chunk. A chunk's bytes go to the writer, handed
-// over without a copy; the page hears only that the chunk is made.
+// writer, then one message a chunk. The page hears only that a chunk is made.
+// Where the writer's file lets several handles write it at once, this worker
+// opens one of its own, keeps each chunk in the library's memory, tells the
+// writer its size and writes it from there at the place the writer gives;
+// elsewhere it hands the chunk's bytes over to the writer, copied once.
 import { instantiateLibrary } from './library.js';
 
 let library = null;
 let writer = null;
+let file = null; // this worker's handle on the class's file, once open
+let steps = Promise.resolve(); // the writer's messages, one after another: a close waits for the open
+
+// The writer's messages: the file to open, where a chunk goes, and the
+// class's end, when the handle must close so the file can go.
+async function fromWriter({ data }) {
+    try {
+        if (data.file) {
+            const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle(data.file.folder);
+            const handle = await (await folder.getFileHandle(data.file.name)).createSyncAccessHandle({ mode: 'readwrite-unsafe' });
+            if (handle.mode === 'readwrite-unsafe')
+                file = handle;
+            else
+                handle.close();
+        } else if (data.at !== undefined) {
+            const hoopforge = await library;
+            const bytes = hoopforge.keptRowsView(data.id);
+            let done = 0;
+            while (done < bytes.length)
+                done += file.write(bytes.subarray(done), { at: data.at + done });
+            hoopforge.dropRows(data.id);
+            writer.postMessage({ wrote: data.id });
+        } else if (data.close) {
+            file?.close();
+            file = null;
+        }
+    } catch (error) {
+        // A handle refused leaves this worker handing its chunks over.
+        if (data.at !== undefined)
+            writer.postMessage({ error: String((error && error.message) || error) });
+    }
+}
 
 self.onmessage = async ({ data }) => {
     if (data.module) {
@@ -14,14 +49,23 @@ self.onmessage = async ({ data }) => {
     }
     if (data.port) {
         writer?.close();
+        file?.close();
+        file = null;
         writer = data.port;
+        writer.onmessage = (event) => { steps = steps.then(() => fromWriter(event)); };
         return;
     }
     try {
         const hoopforge = await library;
-        const bytes = hoopforge.documentRows(data.format, data.season, data.seed, data.start, data.count, data.first);
-        writer.postMessage({ id: data.id, bytes }, [bytes.buffer]);
-        self.postMessage({ made: data.id });
+        const begun = performance.now();
+        if (file) {
+            const size = hoopforge.keepRows(data.id, data.format, data.season, data.seed, data.start, data.count, data.first);
+            writer.postMessage({ id: data.id, size });
+        } else {
+            const bytes = hoopforge.documentRows(data.format, data.season, data.seed, data.start, data.count, data.first);
+            writer.postMessage({ id: data.id, bytes }, [bytes.buffer]);
+        }
+        self.postMessage({ made: data.id, making: performance.now() - begun });
     } catch (error) {
         self.postMessage({ id: data.id, error: String((error && error.message) || error) });
     }

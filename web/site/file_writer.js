@@ -4,31 +4,52 @@
 // The bytes go to a file of the origin's private file system through a
 // synchronous handle (the quickest way a page has to write a file, and only a
 // worker may hold one), or, where the page has no such file system, into Blob
-// parts of 64 MiB (one Blob a chunk would cost a call a chunk).
+// parts of 64 MiB (one Blob a chunk would cost a call a chunk). Where the
+// browser lets several handles write one file at once, each worker writes its
+// own chunks from its own memory, in parallel, and sends here only their
+// sizes: this worker gives each chunk its place in the file as its turn comes.
+import { removeOnceClosed } from './file_removal.js';
+
 const blobBatch = 64 << 20;
 
 let sink = null;
-const arrived = new Map(); // chunks that came ahead of their turn
-let joined = 0;
+let shared = null; // { folder, name } of a file the workers may write themselves
+const ports = []; // the class's workers'
+const arrived = new Map(); // chunks (bytes, or the size and port of a kept one) that came ahead of their turn
+let joined = 0; // chunks placed in the file
+let onFile = 0; // chunks whose bytes are written
+let chunks = Infinity; // how many the class has, and its closing bytes: from the page's first message
+let tail = null;
+
+// When the class's steps came to pass here, as times since the epoch, for the page's marks.
+const times = {};
+const now = () => performance.timeOrigin + performance.now();
 
 async function fileSink(folderName, name) {
     const root = await navigator.storage.getDirectory();
     const folder = await root.getDirectoryHandle(folderName, { create: true });
-    const handle = await (await folder.getFileHandle(name, { create: true })).createSyncAccessHandle();
+    const handle = await (await folder.getFileHandle(name, { create: true }))
+        .createSyncAccessHandle({ mode: 'readwrite-unsafe' });
     handle.truncate(0);
     let at = 0;
     return {
+        shared: handle.mode === 'readwrite-unsafe',
         write(bytes) {
             at += handle.write(bytes, { at });
         },
+        place(size) {
+            at += size;
+            return at - size;
+        },
         finish() {
-            handle.flush();
+            // Closed unflushed: the download reads it back from the same disk's cache.
             handle.close();
             return null;
         },
         async abort() {
             handle.close();
-            await folder.removeEntry(name);
+            // The page has ended the workers; their handles close soon after.
+            await removeOnceClosed(folder, name);
         },
     };
 }
@@ -59,9 +80,19 @@ function blobSink(type) {
 
 const report = (error) => self.postMessage({ error: String((error && error.message) || error) });
 
-function take({ data }) {
-    arrived.set(data.id, data.bytes);
-    drain();
+function take(port, { data }) {
+    if (data.error !== undefined) {
+        sink = null;
+        report(data.error);
+    } else if (data.wrote !== undefined) {
+        ++onFile;
+        times['last written by a worker'] = now();
+        self.postMessage({ written: onFile });
+        finishIfWritten();
+    } else {
+        arrived.set(data.id, data.bytes ? data : { size: data.size, port });
+        drain();
+    }
 }
 
 // Writes the chunks whose turn has come, once the file is open.
@@ -69,34 +100,69 @@ function drain() {
     if (sink === null)
         return;
     try {
-        const before = joined;
+        const before = onFile;
         while (arrived.has(joined)) {
-            sink.write(arrived.get(joined));
+            const chunk = arrived.get(joined);
+            if (chunk.bytes) {
+                sink.write(chunk.bytes);
+                ++onFile;
+            } else {
+                chunk.port.postMessage({ id: joined, at: sink.place(chunk.size) });
+            }
             arrived.delete(joined);
             ++joined;
+            times['last placed'] = now();
         }
-        if (joined > before)
-            self.postMessage({ written: joined });
+        if (onFile > before)
+            self.postMessage({ written: onFile });
+        finishIfWritten();
     } catch (error) {
         sink = null;
         report(error);
     }
 }
 
+// Closes the document once every chunk is on file.
+function finishIfWritten() {
+    if (sink === null || onFile < chunks)
+        return;
+    times.tail = now();
+    sink.write(tail);
+    for (const port of ports)
+        port.postMessage({ close: true });
+    const finishing = sink;
+    sink = null;
+    if (shared) {
+        // Other handles may read the file while this one closes: the page
+        // need not wait, and hears when it may end this worker.
+        self.postMessage({ finished: true, blob: null, times, closing: true });
+        finishing.finish();
+        self.postMessage({ closed: true });
+        return;
+    }
+    const blob = finishing.finish();
+    times.closed = now();
+    self.postMessage({ finished: true, blob, times });
+}
+
 // A { port } a worker, { open: { folder, name } or null for Blobs, type,
-// head } once a class, then { tail } or { abort }.
+// head, tail, chunks } once a class, then perhaps { abort }.
 let steps = Promise.resolve(); // the page's messages, one after another
 
 self.onmessage = ({ data }) => {
-    if (data.port)
-        data.port.onmessage = take;
-    else
+    if (data.port) {
+        ports.push(data.port);
+        data.port.onmessage = (event) => take(data.port, event);
+        if (shared)
+            data.port.postMessage({ file: shared });
+    } else
         steps = steps.then(() => step(data));
 };
 
 async function step(data) {
     try {
         if (data.head) {
+            times.asked = now();
             // The class's workers start at once: their chunks wait here until the file is open.
             let opened = blobSink(data.type);
             let onDisk = false;
@@ -109,14 +175,17 @@ async function step(data) {
                 }
             }
             sink = opened;
+            times.opened = now();
+            if (opened.shared) {
+                shared = data.open;
+                for (const port of ports)
+                    port.postMessage({ file: shared });
+            }
             sink.write(data.head);
+            tail = data.tail;
+            chunks = data.chunks;
             self.postMessage({ opened: onDisk ? 'file' : 'blobs' });
             drain();
-        } else if (data.tail) {
-            sink.write(data.tail);
-            const blob = sink.finish();
-            sink = null;
-            self.postMessage({ finished: true, blob });
         } else if (data.abort) {
             const stopped = sink;
             sink = null;

@@ -3,12 +3,13 @@
 // class's files across reloads and tabs, and a careful host's policy.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
-import { cli, toolWithPageLogos } from './library.mjs';
+import { cli, site as builtSite, toolWithPageLogos } from './library.mjs';
 
 const shared = servedInChromium();
 
@@ -197,6 +198,43 @@ describe("a class's files, and a careful host", () => {
             strict.stop();
         }
     });
+
+    // Where the browser lets several handles write one file, the workers write
+    // their chunks themselves; a browser that refuses (Firefox ESR 153) or a
+    // worker refused its handle leaves the chunks to the writer. Refused here
+    // by a site whose scripts ask for a handle of the one-writer kind.
+    const refusing = [
+        { who: 'nobody', scripts: [], workersWrite: true },
+        { who: 'the browser', scripts: ['file_writer.js', 'class_worker.js'], workersWrite: false },
+        { who: 'the workers', scripts: ['class_worker.js'], workersWrite: false },
+    ];
+    for (const { who, scripts, workersWrite } of refusing) {
+        test(`several handles on one file refused by ${who}: the page makes the tool's bytes and leaves no file`, async () => {
+            const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
+            cpSync(builtSite, root, { recursive: true });
+            for (const script of scripts) {
+                const text = readFileSync(path.join(root, script), 'utf8');
+                writeFileSync(path.join(root, script), 'const openHandle = FileSystemFileHandle.prototype.createSyncAccessHandle;\n'
+                    + 'FileSystemFileHandle.prototype.createSyncAccessHandle = function () { return openHandle.call(this); };\n' + text);
+            }
+            const refused = await serveSite({ root });
+            try {
+                // Large enough that the workers still make rows once the file is open.
+                const view = await openPage('#seed=9&count=1000000&season=2027&format=csv', { origin: refused.origin });
+                await view.page.click('#make');
+                const file = await view.download();
+                assert.ok(file.bytes.toString('utf8') === tool(['--seed', '9', '--count', '1000000', '--season', '2027']));
+                assert.equal(await view.page.evaluate(() => performance.getEntriesByName('hoopforge class writer last written by a worker').length > 0),
+                    workersWrite);
+                assert.deepEqual(await classFiles(view.page), []);
+                assert.deepEqual(view.problems, []);
+                await view.close();
+            } finally {
+                refused.stop();
+                rmSync(root, { recursive: true, force: true });
+            }
+        });
+    }
 
     // The class files once they are as `holds` wants them: a tab's workers
     // make rows while its file opens.
