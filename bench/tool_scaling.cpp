@@ -77,7 +77,8 @@ int main(int argc, char** argv)
     if (!folder.empty()) {
         for (const int jobs : {1, 8})
             cases.push_back({"tmpfs file, --jobs " + std::to_string(jobs), jobs, true});
-        cases.push_back({"tmpfs file, --jobs " + std::to_string(cores) + " (the cores)", cores, true});
+        if (cores != 1 && cores != 8)
+            cases.push_back({"tmpfs file, --jobs " + std::to_string(cores) + " (the cores)", cores, true});
         cases.push_back({"tmpfs file, default jobs", 0, true});
     }
     const std::string file = folder + "/hoopforge-scaling-" + std::to_string(::getpid()) + ".csv";
