@@ -522,13 +522,14 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
         EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"}); // no temporary left behind
     }
 
-    // A file just within the limit (dash's ulimit counts 512-byte blocks) is written whole.
-    const std::string class_within = run("--seed 9 --count 4100").out;
-    ASSERT_LT(class_within.size(), 2000u * 512);
+    // A file that fills the last block the limit allows (dash's ulimit counts
+    // 512-byte blocks; the rows' logo paths make the size the build's own) is written whole.
+    const std::string class_within = run("--seed 9 --count 3000").out;
+    const std::string blocks = std::to_string((class_within.size() + 511) / 512);
     for (const std::string jobs : {"--jobs 1", "--jobs 8"}) {
         SCOPED_TRACE(jobs);
         const outcome within
-            = shell("ulimit -f 2000; {cli} --seed 9 --count 4100 " + jobs + " --output " + quoted(target));
+            = shell("ulimit -f " + blocks + "; {cli} --seed 9 --count 3000 " + jobs + " --output " + quoted(target));
         ASSERT_EQ(within.code, 0) << within.err;
         EXPECT_TRUE(slurp(target) == class_within);
     }
