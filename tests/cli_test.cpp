@@ -893,7 +893,8 @@ TEST_F(cli_test, every_number_of_jobs_writes_the_same_bytes)
             const outcome one = run(arguments + " --jobs 1");
             ASSERT_EQ(one.code, 0) << one.err;
             const fs::path target = scratch_ / "class";
-            for (const std::string jobs : {" --jobs 1", " --jobs 3", " --jobs 8", ""}) { // "": as many as the cores
+            // "": as many jobs as the cores
+            for (const std::string jobs : {" --jobs 1", " --jobs 2", " --jobs 3", " --jobs 7", " --jobs 8", ""}) {
                 SCOPED_TRACE(jobs);
                 if (!jobs.ends_with(" 1")) {
                     EXPECT_TRUE(run(arguments + jobs).out == one.out);
