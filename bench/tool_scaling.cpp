@@ -74,9 +74,13 @@ int main(int argc, char** argv)
         cases.push_back(
             {"floor: " + std::to_string(processes) + " one-job runs at once, /dev/null", 1, false, processes});
     const std::string folder = tmpfs_folder();
-    if (!folder.empty())
+    if (!folder.empty()) {
         for (const int jobs : {1, 8})
             cases.push_back({"tmpfs file, --jobs " + std::to_string(jobs), jobs, true});
+        if (cores != 1 && cores != 8)
+            cases.push_back({"tmpfs file, --jobs " + std::to_string(cores) + " (the cores)", cores, true});
+        cases.push_back({"tmpfs file, default jobs", 0, true});
+    }
     const std::string file = folder + "/hoopforge-scaling-" + std::to_string(::getpid()) + ".csv";
     std::vector<std::vector<scaling_case>> by_tool(tools.size(), cases);
 

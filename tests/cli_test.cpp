@@ -512,11 +512,27 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
     EXPECT_EQ(status.st_mode & 0777, 0644u); // under the shell's umask 022
 
     // A file size limit (SIGXFSZ) makes the write fail part way: the old file stays as it was.
-    const outcome failed = shell("umask 022; ulimit -f 64; {cli} --count 100000 --output " + quoted(target));
-    EXPECT_EQ(failed.code, 1);
-    EXPECT_EQ(failed.err, "hoopforge-cli: cannot write " + target.string() + ": File too large\n");
-    EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
-    EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"}); // no temporary left behind
+    for (const std::string jobs : {"--jobs 1", "--jobs 8"}) {
+        SCOPED_TRACE(jobs);
+        const outcome failed
+            = shell("umask 022; ulimit -f 64; {cli} --count 100000 " + jobs + " --output " + quoted(target));
+        EXPECT_EQ(failed.code, 1);
+        EXPECT_EQ(failed.err, "hoopforge-cli: cannot write " + target.string() + ": File too large\n");
+        EXPECT_EQ(slurp(target), run("--count 300 --seed 9").out);
+        EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"}); // no temporary left behind
+    }
+
+    // A file that fills the last block the limit allows (dash's ulimit counts
+    // 512-byte blocks; the rows' logo paths make the size the build's own) is written whole.
+    const std::string class_within = run("--seed 9 --count 3000").out;
+    const std::string blocks = std::to_string((class_within.size() + 511) / 512);
+    for (const std::string jobs : {"--jobs 1", "--jobs 8"}) {
+        SCOPED_TRACE(jobs);
+        const outcome within
+            = shell("ulimit -f " + blocks + "; {cli} --seed 9 --count 3000 " + jobs + " --output " + quoted(target));
+        ASSERT_EQ(within.code, 0) << within.err;
+        EXPECT_TRUE(slurp(target) == class_within);
+    }
 #endif
 }
 
@@ -868,19 +884,24 @@ TEST_F(cli_test, start_gives_the_matching_rows_of_the_whole_class)
 
 TEST_F(cli_test, every_number_of_jobs_writes_the_same_bytes)
 {
-    // 1001 is no whole number of the workers' chunks.
+    // 1001 is no whole number of the workers' chunks; 30001 rows are more
+    // chunks than are in flight at once, so each chunk's place is used again.
     for (const std::string format : {"csv", "jsonl", "json", "bbgm"}) {
-        for (const std::string part : {"--count 1001", "--count 1001 --start 5000000000"}) {
+        for (const std::string part : {"--count 1001", "--count 1001 --start 5000000000", "--count 30001"}) {
             SCOPED_TRACE(format + " " + part);
             const std::string arguments = "--seed 6 --season 2027 --format " + format + " " + part;
             const outcome one = run(arguments + " --jobs 1");
             ASSERT_EQ(one.code, 0) << one.err;
-            EXPECT_EQ(run(arguments + " --jobs 2").out, one.out);
-            EXPECT_EQ(run(arguments + " --jobs 7").out, one.out);
-            EXPECT_EQ(run(arguments).out, one.out); // as many as there are cores
             const fs::path target = scratch_ / "class";
-            EXPECT_EQ(run(arguments + " --jobs 7 --output \"" + target.string() + "\"").code, 0);
-            EXPECT_EQ(slurp(target), one.out);
+            // "": as many jobs as the cores
+            for (const std::string jobs : {" --jobs 1", " --jobs 2", " --jobs 3", " --jobs 7", " --jobs 8", ""}) {
+                SCOPED_TRACE(jobs);
+                if (!jobs.ends_with(" 1")) {
+                    EXPECT_TRUE(run(arguments + jobs).out == one.out);
+                }
+                EXPECT_EQ(run(arguments + jobs + " --output \"" + target.string() + "\"").code, 0);
+                EXPECT_TRUE(slurp(target) == one.out);
+            }
         }
     }
     EXPECT_EQ(nlohmann::json::parse(run("--count 600 --jobs 3 --format json").out).size(), 600u);
@@ -937,6 +958,30 @@ TEST_F(cli_test, workers_stop_at_a_write_error_as_one_job_does)
         }
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+#endif
+}
+
+TEST_F(cli_test, a_full_file_system_leaves_no_file)
+{
+#ifdef _WIN32
+    POSIX_ONLY("a tmpfs of its own");
+#else
+    // A small tmpfs, mounted in a namespace of the test's own, where a user may.
+    const fs::path folder = scratch_ / "small";
+    fs::create_directory(folder);
+    const std::string mounted
+        = "unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=256k tmpfs " + quoted(folder) + " && ";
+    if (shell(mounted + "true'").code != 0)
+        GTEST_SKIP() << "no tmpfs of the test's own here (user namespaces refused, or no unshare)";
+    for (const std::string jobs : {"--jobs 1", "--jobs 8", ""}) {
+        SCOPED_TRACE(jobs);
+        const outcome result = shell(mounted + "{cli} --count 100000 " + jobs + " --output "
+            + quoted(folder / "class.csv") + "; code=$?; ls -A " + quoted(folder) + "; exit $code'");
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err,
+            "hoopforge-cli: cannot write " + (folder / "class.csv").string() + ": No space left on device\n");
+        EXPECT_EQ(result.out, ""); // nothing left in the full tmpfs
+    }
 #endif
 }
 
