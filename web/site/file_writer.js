@@ -31,15 +31,16 @@ async function fileSink(folderName, name) {
     const handle = await (await folder.getFileHandle(name, { create: true }))
         .createSyncAccessHandle({ mode: 'readwrite-unsafe' });
     handle.truncate(0);
-    let at = 0;
+    let end = 0;
     return {
         shared: handle.mode === 'readwrite-unsafe',
-        write(bytes) {
-            at += handle.write(bytes, { at });
-        },
         place(size) {
-            at += size;
-            return at - size;
+            end += size;
+            return end - size;
+        },
+        writeAt(bytes, at) {
+            if (handle.write(bytes, { at }) !== bytes.length)
+                throw new Error('the file took only part of a chunk');
         },
         finish() {
             // Closed unflushed: the download reads it back from the same disk's cache.
@@ -63,8 +64,14 @@ function blobSink(type) {
         batch = [];
         batchBytes = 0;
     };
+    let end = 0;
     return {
-        write(bytes) {
+        place(size) {
+            end += size;
+            return end - size;
+        },
+        // The chunks come in the document's order, so each goes at the end.
+        writeAt(bytes) {
             batch.push(bytes);
             batchBytes += bytes.length;
             if (batchBytes >= blobBatch)
@@ -95,39 +102,67 @@ function take(port, { data }) {
     }
 }
 
-// Writes the chunks whose turn has come, once the file is open.
+// Gives each chunk whose turn has come its place, once the file is open: a
+// kept chunk's place goes to its worker, which writes it; bytes handed over
+// wait to be written here, one a task, so that the places go out meanwhile
+// and the workers never wait on this worker's own writing.
 function drain() {
     if (sink === null)
         return;
     try {
-        const before = onFile;
         while (arrived.has(joined)) {
             const chunk = arrived.get(joined);
-            if (chunk.bytes) {
-                sink.write(chunk.bytes);
-                ++onFile;
-            } else {
+            if (chunk.bytes)
+                unwritten.push({ bytes: chunk.bytes, at: sink.place(chunk.bytes.length) });
+            else
                 chunk.port.postMessage({ id: joined, at: sink.place(chunk.size) });
-            }
             arrived.delete(joined);
             ++joined;
             times['last placed'] = now();
         }
-        if (onFile > before)
-            self.postMessage({ written: onFile });
-        finishIfWritten();
+        writeSoon();
     } catch (error) {
         sink = null;
         report(error);
     }
 }
 
+const unwritten = []; // bytes handed over and placed, in the document's order
+const nextTask = new MessageChannel(); // a task after those waiting, with no timer's delay
+let writing = false;
+
+function writeSoon() {
+    if (!writing && unwritten.length > 0) {
+        writing = true;
+        nextTask.port2.postMessage(null);
+    }
+}
+
+nextTask.port1.onmessage = () => {
+    writing = false;
+    if (sink === null) {
+        unwritten.length = 0;
+        return;
+    }
+    const { bytes, at } = unwritten.shift();
+    try {
+        sink.writeAt(bytes, at);
+        ++onFile;
+        self.postMessage({ written: onFile });
+        finishIfWritten();
+    } catch (error) {
+        sink = null;
+        report(error);
+    }
+    writeSoon();
+};
+
 // Closes the document once every chunk is on file.
 function finishIfWritten() {
     if (sink === null || onFile < chunks)
         return;
     times.tail = now();
-    sink.write(tail);
+    sink.writeAt(tail, sink.place(tail.length));
     for (const port of ports)
         port.postMessage({ close: true });
     const finishing = sink;
@@ -181,7 +216,7 @@ async function step(data) {
                 for (const port of ports)
                     port.postMessage({ file: shared });
             }
-            sink.write(data.head);
+            sink.writeAt(data.head, sink.place(data.head.length));
             tail = data.tail;
             chunks = data.chunks;
             self.postMessage({ opened: onDisk ? 'file' : 'blobs' });
