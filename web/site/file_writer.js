@@ -121,6 +121,7 @@ function drain() {
             times['last placed'] = now();
         }
         writeSoon();
+        finishIfWritten(); // a class of no rows has no chunk to wait for
     } catch (error) {
         sink = null;
         report(error);
