@@ -197,7 +197,9 @@ export function makeClass(hoopforge, module, request, file, onProgress) {
             else
                 worker.terminate();
         }
-        if (!keep) {
+        if (keep) {
+            spareWriter ??= startWriter(); // ready for the next class, as its workers are
+        } else {
             spareWriter?.terminate();
             spareWriter = null;
         }
