@@ -26,9 +26,8 @@ async function fromWriter({ data }) {
         } else if (data.at !== undefined) {
             const hoopforge = await library;
             const bytes = hoopforge.keptRowsView(data.id);
-            let done = 0;
-            while (done < bytes.length)
-                done += file.write(bytes.subarray(done), { at: data.at + done });
+            if (file.write(bytes, { at: data.at }) !== bytes.length)
+                throw new Error('the file took only part of a chunk');
             hoopforge.dropRows(data.id);
             writer.postMessage({ wrote: data.id });
         } else if (data.close) {
