@@ -21,11 +21,11 @@ std::optional<std::uint64_t> read_whole(std::string_view text)
 }
 
 // The formats whose header can be left out: "csv and jsonl".
-std::string header_optional_names()
+std::string pieces_join_names()
 {
     std::string names;
     for (const auto& f : formats::format_table)
-        if (f.header_optional)
+        if (f.pieces_join)
             names += (names.empty() ? "" : " and ") + std::string(f.name);
     return names;
 }
@@ -152,9 +152,9 @@ checked check(const given_request& given, const field_names& names)
         r.season_
             = static_cast<int>(found.whole(field::season, *given.season, season_range, "a year from ").value_or(0));
     r.header_ = given.header;
-    if (!given.header && format && !format->header_optional)
+    if (!given.header && format && !format->pieces_join)
         found.tell(
-            field::header, std::string(names.header) + " is for " + header_optional_names() + ", whose pieces join");
+            field::header, std::string(names.header) + " is for " + pieces_join_names() + ", whose pieces join");
 
     checked result;
     if (found.fine())

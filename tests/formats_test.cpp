@@ -87,3 +87,33 @@ TEST(formats_test, texts_with_separators_are_quoted_and_long_rows_fit)
         EXPECT_EQ(object.at("logo"), text + text);
     }
 }
+
+// What the format table says of each format holds of its writer's bytes: the
+// season changes them only where the table says so, and a class cut into
+// pieces written apart joins into the whole exactly where it says pieces join.
+TEST(formats_test, the_format_table_says_what_each_writer_does)
+{
+    hoopforge::pcg_source source(7);
+    const hoopforge::logo_folder logos("/schools/");
+    const hoopforge::prospect first = hoopforge::newprospect(source, logos);
+    const hoopforge::prospect second = hoopforge::newprospect(source, logos);
+    const auto document = [&](format f, int season, bool header, bool one, bool two) {
+        std::string out;
+        const auto writer = make_writer(f, season);
+        if (header)
+            writer->begin(out);
+        if (one)
+            writer->write(out, first, place::first);
+        if (two)
+            writer->write(out, second, one ? place::later : place::first);
+        writer->end(out, false);
+        return out;
+    };
+    for (const format_info& f : format_table) {
+        SCOPED_TRACE(std::string(f.name));
+        EXPECT_EQ(document(f.id, 1950, true, true, true) != document(f.id, 2150, true, true, true), f.uses_season);
+        const bool joined = document(f.id, 2000, true, true, false) + document(f.id, 2000, false, false, true)
+            == document(f.id, 2000, true, true, true);
+        EXPECT_EQ(joined, f.pieces_join);
+    }
+}

@@ -13,9 +13,6 @@
 
 #include "formats/format_table.h"
 #include "layout/newgame_layout.h"
-#include "generation/logo_folder.h"
-#include "generation/record.h"
-#include "formats/writer.h"
 
 namespace layout = hoopforge::layout;
 using nlohmann::json;
@@ -71,23 +68,6 @@ std::string quoted(std::string_view text)
     return json(std::string(text)).dump();
 }
 
-// Whether a format's bytes change with the season: written for two seasons,
-// one prospect each, the documents differ.
-bool uses_season(hoopforge::formats::format id)
-{
-    const hoopforge::logo_folder logos {"schools/"};
-    const hoopforge::prospect p = hoopforge::newprospect(1, 0, logos);
-    const auto document = [&](int season) {
-        std::string out;
-        const auto writer = hoopforge::formats::make_writer(id, season);
-        writer->begin(out);
-        writer->write(out, p, hoopforge::formats::place::first);
-        writer->end(out, false);
-        return out;
-    };
-    return document(1900) != document(2200);
-}
-
 std::string tables_module()
 {
     const layout::form& f = layout::newgame;
@@ -104,8 +84,9 @@ std::string tables_module()
     }
     json formats = json::array();
     for (const auto& format : hoopforge::formats::format_table)
-        formats.push_back({{"name", format.name}, {"extension", format.extension}, {"summary", format.summary},
-            {"season", uses_season(format.id)}});
+        formats.push_back({{"name", format.name}, {"title", format.title}, {"extension", format.extension},
+            {"mediaType", format.media_type}, {"season", format.uses_season}, {"summary", format.summary},
+            {"words", format.words}});
     return "// Made by the build (web/site_tables.cpp) from the window's layout table and the formats' table.\n"
            "// The window's form; its controls, measures in twips, "
         + std::to_string(layout::twips_per_pixel) + " to a CSS pixel.\nexport const twipsPerPixel = "

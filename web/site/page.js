@@ -61,15 +61,9 @@ viewButton.addEventListener('click', () => {
 
 // ---- The draft class form, filled from the link before the library arrives
 
-const formatWords = {
-    csv: ['CSV', 'A table for a spreadsheet or a script: a header, then a line a prospect.'],
-    jsonl: ['JSON Lines', 'One JSON object a line, a line a prospect, for scripts that read a line at a time.'],
-    json: ['JSON', 'One JSON array of every prospect, for scripts that read the whole file.'],
-    bbgm: ['Basketball GM', 'A draft class to import into a Basketball GM league, drafted in the season below.'],
-};
 const formatSelect = $('format');
 for (const format of formats)
-    formatSelect.append(new Option(formatWords[format.name]?.[0] ?? format.name, format.name));
+    formatSelect.append(new Option(format.title, format.name));
 const inputs = Object.fromEntries(linkFields.map((name) => [name, $(name)]));
 inputs.season.defaultValue = String(new Date().getFullYear());
 const defaultOf = (name) => (name === 'format' ? formats[0].name : inputs[name].defaultValue);
@@ -82,7 +76,7 @@ const piece = (text) => (text.length > shortestCut ? `${text.slice(0, 20)}… ($
 // Season only where the format uses it, or where it has a problem to show.
 function showFormat() {
     const format = formats.find((f) => f.name === formatSelect.value);
-    $('format-words').textContent = format ? (formatWords[format.name]?.[1] ?? format.summary) : '';
+    $('format-words').textContent = format?.words ?? '';
     $('season-field').hidden = !format?.season && !inputs.season.hasAttribute('aria-invalid');
 }
 formatSelect.addEventListener('change', showFormat);
@@ -233,8 +227,6 @@ const preview = $('preview');
 const nextStep = $('next-step');
 let current = null;
 
-const mimeTypes = { csv: 'text/csv', jsonl: 'application/jsonl', json: 'application/json' };
-
 function setMaking(on) {
     making.hidden = !on;
     makeButton.disabled = on;
@@ -275,7 +267,7 @@ async function makeFromForm() {
     nextStep.hidden = true;
     showClassPreview(request, name);
     setMaking(true);
-    const file = { name, type: mimeTypes[format.extension] };
+    const file = { name, type: format.mediaType };
     current = makeClass(hoopforge, compiled, request, file, (rows) => {
         progress.value = rows;
         progressText.textContent = `${rows} of ${count} rows`;
