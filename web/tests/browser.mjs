@@ -114,7 +114,9 @@ export function servedInChromium() {
 // requests to other hosts and its downloads, in a folder of its own, watched. Options:
 // the viewport (width, height, isMobile, deviceScaleFactor), scheme
 // ('dark'), fileSystem (false: a browser without the origin's private file
-// system), serviceWorker (true: the page's requests go through the site's
+// system), downloadService (false: a browser without service workers for
+// the page, whose classes go whole through the file writer), serviceWorker
+// (true: the page's requests go through the site's
 // service workers, as a visitor's do, and a class downloads through its
 // own; else they go to the server, so that a test can answer them), beside
 // (a page opened before: this one opens as another tab in its context,
@@ -123,7 +125,7 @@ export function servedInChromium() {
 // and wait (false: do not wait for the page to be ready).
 export async function openPage(browser, origin, hash = '', {
     width = 1000, height = 900, isMobile = false, deviceScaleFactor = 1, scheme = 'light',
-    fileSystem = true, serviceWorker = false, beside = null, uniqueNames = false, wait = true, setUp = async () => {},
+    fileSystem = true, downloadService = true, serviceWorker = false, beside = null, uniqueNames = false, wait = true, setUp = async () => {},
 } = {}) {
     const chromium = (await browser.version()).toLowerCase().includes('chrom');
     const downloads = beside?.downloads ?? mkdtempSync(path.join(tmpdir(), 'hoopforge-page-'));
@@ -136,6 +138,8 @@ export async function openPage(browser, origin, hash = '', {
     // A browser without the origin's private file system keeps the class in Blobs.
     if (!fileSystem)
         await page.evaluateOnNewDocument(() => { delete StorageManager.prototype.getDirectory; });
+    if (!downloadService)
+        await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
     const problems = [];
     page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -161,7 +165,7 @@ export async function openPage(browser, origin, hash = '', {
                 ++window.liveWorkers;
             }
             postMessage(message, ...rest) {
-                if (message.count !== undefined)
+                if (message.chunk !== undefined)
                     ++window.chunksAsked;
                 super.postMessage(message, ...rest);
             }

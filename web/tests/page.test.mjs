@@ -220,13 +220,15 @@ describe("a class's files, and a careful host", () => {
             const refused = await serveSite({ root });
             try {
                 // Large enough that the workers still make rows once the file is open.
-                const view = await openPage('#seed=9&count=1000000&season=2027&format=csv', { origin: refused.origin });
+                const view = await openPage('#seed=9&count=1000000&season=2027&format=csv',
+                    { origin: refused.origin, downloadService: false });
                 await view.page.click('#make');
                 const file = await view.download();
                 assert.ok(file.bytes.toString('utf8') === tool(['--seed', '9', '--count', '1000000', '--season', '2027']));
                 assert.equal(await view.page.evaluate(() => performance.getEntriesByName('hoopforge class writer last written by a worker').length > 0),
                     workersWrite);
-                assert.deepEqual(await classFiles(view.page), []);
+                // Nothing tells when a download of the whole file has it: it stays until the next class.
+                assert.equal((await classFiles(view.page)).length, 1);
                 assert.deepEqual(view.problems, []);
                 await view.close();
             } finally {
@@ -249,12 +251,12 @@ describe("a class's files, and a careful host", () => {
     };
 
     test('a reload mid-class leaves no file behind, and keeps the file another tab writes', async () => {
-        const keeps = await openPage('#seed=4&count=10000000&format=csv');
+        const keeps = await openPage('#seed=4&count=10000000&format=csv', { downloadService: false });
         await keeps.page.click('#make');
         await rowsMade(keeps);
         const [kept] = await filesOnce(keeps.page, (names) => names.length === 1);
         // Another tab of the same browser: the same private file system and locks.
-        const reloads = await openPage('#seed=5&count=10000000&format=csv', { beside: keeps });
+        const reloads = await openPage('#seed=5&count=10000000&format=csv', { beside: keeps, downloadService: false });
         await reloads.page.click('#make');
         await rowsMade(reloads);
         await filesOnce(reloads.page, (names) => names.length === 2);
@@ -271,7 +273,7 @@ describe("a class's files, and a careful host", () => {
     test('without the private file system a class larger than the page can hold is refused before a row is made', async () => {
         for (const [hash, file] of [['#seed=1&count=10000000&season=2027&format=csv', 'hoopforge-1-0-10000000.csv'],
             ['#seed=2&start=5&count=1000000&season=2030&format=json', 'hoopforge-2-5-1000000.json']]) {
-            const view = await openPage(hash, { fileSystem: false });
+            const view = await openPage(hash, { fileSystem: false, downloadService: false });
             await view.page.click('#make');
             await view.page.waitForFunction(() => document.getElementById('making').hidden
                 && document.getElementById('class-status').textContent !== '');
