@@ -122,10 +122,12 @@ export function servedInChromium() {
 // (a page opened before: this one opens as another tab in its context,
 // sharing its storage, locks and downloads), uniqueNames (each download
 // saved under a name of the browser's own, so two of one name both stay),
+// downloadFolder (Chromium's downloads go there: one it cannot write, say),
 // and wait (false: do not wait for the page to be ready).
 export async function openPage(browser, origin, hash = '', {
     width = 1000, height = 900, isMobile = false, deviceScaleFactor = 1, scheme = 'light',
-    fileSystem = true, downloadService = true, serviceWorker = false, beside = null, uniqueNames = false, wait = true, setUp = async () => {},
+    fileSystem = true, downloadService = true, serviceWorker = false, beside = null, uniqueNames = false, wait = true,
+    downloadFolder = null, setUp = async () => {},
 } = {}) {
     const chromium = (await browser.version()).toLowerCase().includes('chrom');
     const downloads = beside?.downloads ?? mkdtempSync(path.join(tmpdir(), 'hoopforge-page-'));
@@ -176,11 +178,13 @@ export async function openPage(browser, origin, hash = '', {
         };
     });
     const finished = beside?.finished ?? [];
+    const failed = beside?.failed ?? []; // downloads the browser cancelled
     if (chromium && !beside) {
         const session = await page.createCDPSession();
         await session.send('Browser.setDownloadBehavior', { behavior: uniqueNames ? 'allowAndName' : 'allow',
-            downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
-        session.on('Browser.downloadProgress', (event) => event.state === 'completed' && finished.push(event));
+            downloadPath: downloadFolder ?? downloads, eventsEnabled: true, browserContextId: context.id });
+        session.on('Browser.downloadProgress', (event) => event.state !== 'inProgress'
+            && (event.state === 'completed' ? finished : failed).push(event));
     }
     await page.setViewport({ width, height, isMobile, deviceScaleFactor, hasTouch: isMobile });
     if (chromium)
@@ -198,6 +202,7 @@ export async function openPage(browser, origin, hash = '', {
         context,
         downloads,
         finished,
+        failed,
         files,
         // The one file downloaded, once the browser has it whole.
         async download(timeout = 120_000) {

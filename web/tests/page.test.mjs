@@ -323,3 +323,157 @@ describe("a class's files, and a careful host", () => {
         });
     }
 });
+
+describe('downloads and storage the browser refuses, and workers that stop', () => {
+    const statusOf = (view) => view.page.$eval('#class-status', (s) => s.textContent);
+    const formReady = (view) => view.page.waitForFunction(() => document.getElementById('making').hidden
+        && !document.getElementById('make').disabled && document.getElementById('class-status').textContent !== ''
+        && !document.getElementById('class-status').textContent.startsWith('Making'), { timeout: 60_000 });
+
+    // A download folder on a file system of 1 MiB, where the system lets this user mount one.
+    const tinyDisk = () => {
+        const folder = mkdtempSync(path.join(tmpdir(), 'hoopforge-full-'));
+        try {
+            execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', folder], { stdio: 'ignore' });
+        } catch {
+            rmSync(folder, { recursive: true, force: true });
+            return null;
+        }
+        return { folder, remove: () => { execFileSync('umount', [folder]); rmSync(folder, { recursive: true, force: true }); } };
+    };
+    const refusals = [
+        { where: 'a folder it cannot write', rows: 3 },
+        { where: 'a folder it cannot write', rows: 100000 },
+        { where: 'a full disk', rows: 100000 },
+        { where: 'a full disk', rows: 5300 }, // 1.07 MB: the disk fills in the class's last bytes
+    ];
+    for (const { where, rows } of refusals) {
+        test(`a download of ${rows} rows refused by ${where} is said so, and the form is ready again`, async (t) => {
+            const disk = where === 'a full disk' ? tinyDisk() : { folder: '/dev/null/downloads', remove() {} };
+            if (!disk) {
+                t.skip('no file system can be mounted here');
+                return;
+            }
+            try {
+                const view = await openPage(`#seed=3&count=${rows}&season=2027&format=csv`, { downloadFolder: disk.folder });
+                await view.page.click('#make');
+                await formReady(view);
+                assert.equal(await statusOf(view), 'The download was cancelled: nothing was saved. The form is ready again.');
+                assert.equal(view.finished.length, 0);
+                assert.ok(view.failed.length > 0, 'the browser cancelled the download');
+                assert.deepEqual(await classFiles(view.page), []);
+                await view.close();
+            } finally {
+                disk.remove();
+            }
+        });
+    }
+
+    // The private file system's path, where the browser has no service worker
+    // for the page, under a quota of 8 MiB, which Chromium 156 holds writes
+    // to but does not tell in its estimate: the estimate is the test's.
+    const quota = 8 * 2 ** 20;
+    const estimating = (estimate) => (page) => page.evaluateOnNewDocument((told) => {
+        StorageManager.prototype.estimate = async () => told;
+    }, estimate);
+    const withQuota = async (page) => {
+        const session = await page.createCDPSession();
+        await session.send('Storage.overrideQuotaForOrigin', { origin: shared.site.origin, quotaSize: quota });
+    };
+    test('a class larger than the free storage is refused before any work, with the tool\'s command', async () => {
+        const view = await openPage('#seed=1&count=100000&season=2027&format=csv', { downloadService: false,
+            setUp: estimating({ quota, usage: 2 ** 20 }) });
+        await view.page.click('#make');
+        await formReady(view);
+        const status = await statusOf(view);
+        assert.match(status, /^The class could not be made \(this class would take about 21 MB, and this browser has 8 MB of storage free for the page\. /);
+        assert.ok(status.includes('Make it with hoopforge-cli: hoopforge-cli --seed 1 --start 0 --count 100000 --season 2027 '
+            + '--format csv --output hoopforge-1-0-100000.csv'), status);
+        assert.equal(await view.page.evaluate(() => window.chunksAsked), 0);
+        await view.close();
+    });
+
+    test('a class that fills the storage as it is written says so and leaves nothing of it', async () => {
+        // The storage says there is room, as it may where others use it meanwhile.
+        const view = await openPage('#seed=1&count=100000&season=2027&format=csv', { downloadService: false,
+            setUp: async (page) => {
+                await withQuota(page);
+                await estimating({ quota: 2 ** 40, usage: 0 })(page);
+            } });
+        await view.page.click('#make');
+        await formReady(view);
+        assert.match(await statusOf(view), /^The class could not be made \(the file could not be written: the browser's storage for the page is full/);
+        await view.page.waitForFunction(() => window.liveWorkers === 0);
+        assert.deepEqual(await classFiles(view.page), []);
+        await view.close();
+    });
+
+    // A site whose workers stop (their script ends) at a chunk, as `stops` says.
+    const stopping = {
+        'one worker stops at its chunk 3, once': `let stopOne = true;
+const told = new BroadcastChannel('hoopforge test stop');
+told.onmessage = () => { stopOne = false; };
+addEventListener('message', (event) => {
+    if (event.data.chunk === 3 && stopOne) { told.postMessage('stopped'); event.stopImmediatePropagation(); self.close(); }
+});
+`,
+        'every worker stops at its first chunk': `addEventListener('message', (event) => {
+    if (event.data.chunk !== undefined) { event.stopImmediatePropagation(); self.close(); }
+});
+`,
+    };
+    for (const [stops, script] of Object.entries(stopping)) {
+        test(`${stops}: the class is made by the others, or fails in words, and the form is ready again`, async () => {
+            const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
+            cpSync(builtSite, root, { recursive: true });
+            writeFileSync(path.join(root, 'class_worker.js'), script + readFileSync(path.join(root, 'class_worker.js'), 'utf8'));
+            const served = await serveSite({ root });
+            try {
+                const view = await openPage('#seed=6&count=100000&season=2027&format=csv', { origin: served.origin });
+                await view.page.click('#make');
+                await formReady(view);
+                if (stops.startsWith('every')) {
+                    assert.equal(await statusOf(view), 'The class could not be made (its workers stopped making rows). '
+                        + 'Nothing was downloaded; the form is ready again.');
+                    assert.equal(view.finished.length, 0);
+                } else {
+                    assert.match(await statusOf(view), /^Made /);
+                    const file = await view.download();
+                    assert.ok(file.bytes.toString('utf8') === tool(['--seed', '6', '--count', '100000', '--season', '2027']));
+                }
+                await view.close();
+            } finally {
+                served.stop();
+                rmSync(root, { recursive: true, force: true });
+            }
+        });
+    }
+
+    test('Make class pressed twice, or Enter twice, makes one class', async () => {
+        const view = await openPage('#seed=2&count=3000&season=2027&format=csv');
+        await view.page.click('#make', { count: 2 });
+        await formReady(view);
+        await view.page.focus('#count');
+        await view.page.keyboard.press('Enter');
+        await view.page.keyboard.press('Enter');
+        await formReady(view);
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.equal(view.finished.length, 2, 'one download a press, and no more');
+        await view.close();
+    });
+
+    test('a reload mid-class ends its download, and leaves nothing in the storage', async () => {
+        const view = await openPage('#seed=4&count=10000000&format=csv');
+        await view.page.click('#make');
+        await view.page.waitForFunction(() => document.getElementById('progress').value > 100000);
+        await view.page.reload();
+        await view.page.waitForSelector('html[data-ready]');
+        const deadline = Date.now() + 20_000;
+        while (view.failed.length === 0 && Date.now() < deadline)
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        assert.equal(view.failed.length, 1);
+        assert.equal(view.finished.length, 0);
+        assert.deepEqual(await classFiles(view.page), []);
+        await view.close();
+    });
+});
