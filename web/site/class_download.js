@@ -16,7 +16,7 @@ const classes = new Map(); // entry → the class's stream, until its download a
 // to decide.
 const lastByteWait = 25; // ms after the last byte is read
 const decisionWait = 250; // ms after the download began
-const pieceBytes = 256 << 10; // the download reads a stream of pieces of this size quickest
+const pieceBytes = 64 << 10; // the download takes a stream of pieces of this size quickest (bench/README.md)
 
 self.addEventListener('install', () => self.skipWaiting());
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
