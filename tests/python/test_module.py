@@ -90,7 +90,7 @@ def test_the_documents_list_the_fields_of_the_library():
     source = GOLDEN.parents[1]
     fields = [(f.name, f.meaning) for f in hoopforge.fields.values()]
     assert all(meaning for _, meaning in fields)
-    readme = (source / "README.md").read_text().split("### The columns\n", 1)[1].split("\n#", 1)[0]
+    readme = (source / "docs" / "tool.md").read_text().split("## The columns\n", 1)[1].split("\n#", 1)[0]
     assert re.findall(r"^\| `(\w+)` \| (.+) \|$", readme, re.M) == fields
     page = (source / "man" / "hoopforge-cli.6.scd").read_text().split("# COLUMNS\n", 1)[1].split("\n# ", 1)[0]
     assert re.findall(r"^\*(\w+)\*\n\t(.+)$", page, re.M) == fields
