@@ -1,3 +1,4 @@
+// Hoopforge: bbgm_report, the Basketball GM ratings measured against the game's
 // Prints the figures docs/basketball-gm.md's table gives: the class that
 // bbgm_test checks, rated and measured against the game's own prospects. With
 // --all, every one of the test's targets as well, for trying a new weight.
