@@ -1,3 +1,5 @@
+// Hoopforge: the destination on POSIX systems: a file replaced whole by a rename, or a descriptor written in place
+
 #include "platform/destination.h"
 
 #include <atomic>
@@ -237,15 +239,18 @@ constexpr int most_links = 40;
 target follow_links(const std::string& name)
 {
     std::string path = name;
-    for (int links = 0; links < most_links; ++links) {
+    // The name itself and each of the most_links targets may be a named
+    // descriptor or the last name; only a link beyond them is a loop.
+    for (int links = 0;; ++links) {
         if (const int fd = named_descriptor(path); fd >= 0)
             return {fd, {}};
         std::string link;
         if (!read_link(path, link))
             return {-1, path};
+        if (links == most_links)
+            throw std::system_error(ELOOP, std::generic_category(), name);
         path = link.starts_with('/') ? link : folder_of(path) + link;
     }
-    throw std::system_error(ELOOP, std::generic_category(), name);
 }
 
 // Keeps a descriptor of ours off 0, 1 and 2, where a closed standard stream
