@@ -15,7 +15,9 @@
 #include "platform/installed_logos.h"
 #include "generation/logo_folder.h"
 #include "options.h"
-#include "platform/platform.h"
+#include "platform/local_year.h"
+#include "platform/standard_streams.h"
+#include "platform/utf8.h"
 #include "platform/worker_thread.h"
 #include "runner/runner.h"
 

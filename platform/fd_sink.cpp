@@ -10,7 +10,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/windows_errors.h"
 #else
 #include <csignal>
 #include <ctime>

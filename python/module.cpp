@@ -32,7 +32,7 @@
 #include "generation/record.h"
 #include "platform/cores.h"
 #include "platform/destination.h"
-#include "platform/platform.h"
+#include "platform/local_year.h"
 #include "request/request.h"
 #include "runner/runner.h"
 

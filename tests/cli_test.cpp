@@ -31,7 +31,7 @@
 #include "generation/random_source.h"
 #include "generation/record.h"
 #include "platform/installed_logos.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "reading_rows.h"
 #include "scratch_folder.h"
 

@@ -33,7 +33,7 @@
 #include "child_process.h"
 #include "platform/destination.h"
 #include "platform/fd_sink.h"
-#include "platform/platform.h"
+#include "platform/local_year.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
