@@ -253,6 +253,8 @@ void destination::open(const std::string& path)
             throw std::system_error(errno, std::generic_category(), path);
         struct stat status { };
         const bool exists = ::fstatat(folder_, at.name.c_str(), &status, 0) == 0;
+        if (!exists && errno != ENOENT) // a name too long, say: the rename at the end would fail too
+            throw std::system_error(errno, std::generic_category(), path);
         if (exists && !S_ISREG(status.st_mode)) {
             fd_ = open_in_place(folder_, at.name);
             if (fd_ < 0)

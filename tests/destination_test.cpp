@@ -447,8 +447,10 @@ TEST_F(destination_test, names_as_long_as_the_system_takes_work)
         const char* what;
         fs::path target;
         bool posix_only;
+        bool too_long = false; // refused before any work, as the rename at the end would fail
     } cases[] = {
         {"a name of 255 bytes", scratch_ / (std::string(251, 'n') + ".csv"), false},
+        {"a name of 256 bytes", scratch_ / (std::string(252, 'n') + ".csv"), true, true},
         {"a folder of 4,090 characters", long_folder / "a", true},
     };
     for (const auto& c : cases) {
@@ -458,12 +460,24 @@ TEST_F(destination_test, names_as_long_as_the_system_takes_work)
             continue; // Windows's paths have limits of their own
 #endif
         fs::create_directories(c.target.parent_path());
-        EXPECT_EQ(write_through(utf8_name(c.target), "new\n"), "");
-        EXPECT_EQ(slurp(c.target), "new\n");
         std::size_t beside = 0;
+        if (c.too_long) {
+            try {
+                destination refused(utf8_name(c.target));
+                ADD_FAILURE() << "taken";
+            } catch (const std::system_error& error) {
+                EXPECT_EQ(error.code().value(), ENAMETOOLONG);
+            }
+        } else {
+            EXPECT_EQ(write_through(utf8_name(c.target), "new\n"), "");
+            EXPECT_EQ(slurp(c.target), "new\n");
+            beside = 1;
+        }
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(c.target.parent_path()))
-            ++beside;
-        EXPECT_EQ(beside, 1u); // no temporary left behind
+            --beside;
+        EXPECT_EQ(beside, 0u);   // no temporary left behind
+        std::error_code ignored; // a name too long cannot even be removed
+        fs::remove(c.target, ignored);
     }
 }
 
