@@ -1,3 +1,4 @@
+# Hoopforge: tests of the Python package against the tool and the golden files
 """hoopforge: the same prospects and files as the tool, in NumPy and pandas."""
 
 import contextlib

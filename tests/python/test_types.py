@@ -1,3 +1,4 @@
+# Hoopforge: tests of the Python package's types under mypy --strict and stubtest
 """hoopforge's types as a user's type checker sees them: mypy --strict over a
 script that calls every function and one that gets arguments wrong, the
 stub of the compiled module against the module itself, and the types' names

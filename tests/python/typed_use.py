@@ -1,3 +1,4 @@
+# Hoopforge: a user's typed script over the Python package, for mypy
 """A user's script over every function of hoopforge, for mypy --strict to check
 (test_types.py), never run. Its reveal_type lines say what mypy must see."""
 
