@@ -129,10 +129,10 @@ def installed_logo_folder() -> str:
     return os.path.join(os.path.normpath(os.path.join(here, _hoopforge.logos_from_package)), "")
 
 
-def _name(name: object, what: str) -> Union[str, bytes]:
-    """A file's or folder's name as the module takes it (str or bytes), or TypeError for what names none."""
+def _name(name: object, argument: str, named: str) -> Union[str, bytes]:
+    """A name as the module takes it (str or bytes), or TypeError for what names none: "path must be a file name"."""
     if not isinstance(name, (str, bytes, os.PathLike)):
-        raise TypeError("{} must be a {} name, not {!r}".format(what, "folder's" if what == "logo_folder" else "file", name))
+        raise TypeError("{} must be {}, not {!r}".format(argument, named, name))
     return os.fspath(name)
 
 
@@ -140,7 +140,7 @@ def _folder(logo_folder: Optional[PathName]) -> Union[str, bytes]:
     """The folder the logos are named in, ending in its separator, as paths join: "" stays bare names."""
     if logo_folder is None:
         return installed_logo_folder()
-    folder = _name(logo_folder, "logo_folder")
+    folder = _name(logo_folder, "logo_folder", "a folder's name")
     return os.path.join(folder, b"") if isinstance(folder, bytes) else os.path.join(folder, "")
 
 
@@ -358,7 +358,7 @@ def write(
         >>> hoopforge.write("class.csv", 60, seed=2027)    # hoopforge-cli --count 60 --seed 2027 --output class.csv
         2027
     """
-    name = _name(path, "path")
+    name = _name(path, "path", "a file name")
     if not name:
         raise ValueError("path needs a file name")
     if "\0" in os.fsdecode(name):
