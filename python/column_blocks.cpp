@@ -104,8 +104,9 @@ class_columns::class_columns(std::int64_t rows, const logo_folder& logos)
     : count_(rows)
 {
     for (const field& f : fields) {
-        const column_kind kind = kind_of(f);
-        (kind == column_kind::whole ? wholes_ : kind == column_kind::figure ? figures_ : texts_).push_back(&f);
+        std::vector<const field*>& of_kind = fields_of(kind_of(f));
+        rows_.push_back(of_kind.size());
+        of_kind.push_back(&f);
     }
     const auto n = static_cast<py::ssize_t>(count_);
     whole_block_ = py::array_t<whole_cell>({static_cast<py::ssize_t>(wholes_.size()), n});
@@ -116,6 +117,19 @@ class_columns::class_columns(std::int64_t rows, const logo_folder& logos)
     whole_cells_ = whole_block_.mutable_data();
     figure_cells_ = figure_block_.mutable_data();
     code_cells_ = code_block_.mutable_data();
+}
+
+std::vector<const field*>& class_columns::fields_of(column_kind kind)
+{
+    switch (kind) {
+    case column_kind::whole:
+        return wholes_;
+    case column_kind::figure:
+        return figures_;
+    case column_kind::text:
+        break;
+    }
+    return texts_;
 }
 
 std::unique_ptr<runner::row_sink> class_columns::filler()
@@ -135,12 +149,8 @@ py::dict class_columns::blocks() const
 py::list class_columns::layout() const
 {
     py::list layout;
-    std::size_t whole = 0, figure = 0, text = 0;
-    for (const field& f : fields) {
-        const column_kind kind = kind_of(f);
-        const std::size_t row = kind == column_kind::whole ? whole++ : kind == column_kind::figure ? figure++ : text++;
-        layout.append(py::make_tuple(py::str(f.name), py::str(kind_name(kind)), row));
-    }
+    for (std::size_t k = 0; k < std::size(fields); ++k)
+        layout.append(py::make_tuple(py::str(fields[k].name), py::str(kind_name(kind_of(fields[k]))), rows_[k]));
     return layout;
 }
 

@@ -93,8 +93,11 @@ public:
 private:
     friend class column_filler;
 
+    std::vector<const field*>& fields_of(column_kind kind);
+
     std::int64_t count_;
-    std::vector<const field*> wholes_, figures_, texts_;
+    std::vector<const field*> wholes_, figures_, texts_; // the fields of each kind, a block's rows
+    std::vector<std::size_t> rows_;                      // each field's row in its kind's block, in the table's order
     pybind11::array_t<whole_cell> whole_block_;
     pybind11::array_t<figure_cell> figure_block_;
     pybind11::array_t<code_cell> code_block_;
