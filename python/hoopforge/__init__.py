@@ -130,10 +130,14 @@ def installed_logo_folder() -> str:
 
 
 def _name(name: object, argument: str, named: str) -> Union[str, bytes]:
-    """A name as the module takes it (str or bytes), or TypeError for what names none: "path must be a file name"."""
+    """A name as the module takes it (str or bytes), or the error open() raises
+    for what names none: TypeError ("path must be a file name"), ValueError."""
     if not isinstance(name, (str, bytes, os.PathLike)):
         raise TypeError("{} must be {}, not {!r}".format(argument, named, name))
-    return os.fspath(name)
+    given = os.fspath(name)
+    if "\0" in os.fsdecode(given):
+        raise ValueError("embedded null byte")  # as open() says
+    return given
 
 
 def _folder(logo_folder: Optional[PathName]) -> Union[str, bytes]:
@@ -164,7 +168,8 @@ def prospect(seed: SupportsIndex, number: SupportsIndex, logo_folder: Optional[P
     Raises:
         TypeError: an argument that is not a whole number (a bool, a float, a
             str), or a logo_folder that is not a folder's name.
-        ValueError: a whole number out of its range, in the tool's words.
+        ValueError: a whole number out of its range, in the tool's words, or
+            a logo_folder with a null byte.
 
     Example:
         >>> hoopforge.prospect(42, 0)["level"]
@@ -234,7 +239,7 @@ def draft_class(
         TypeError: an argument that is not a whole number, or a logo_folder
             that is not a folder's name.
         ValueError: a whole number out of its range, or start without a seed,
-            in the tool's words.
+            in the tool's words; a logo_folder with a null byte.
         KeyboardInterrupt: Ctrl-C, with every thread stopped.
 
     Example:
@@ -361,8 +366,6 @@ def write(
     name = _name(path, "path", "a file name")
     if not name:
         raise ValueError("path needs a file name")
-    if "\0" in os.fsdecode(name):
-        raise ValueError("embedded null byte")  # as open() says
     if os.fsencode(name) in (b"-", b"/dev/stdout"):
         sys.stdout.flush()  # what Python holds for standard output comes first
     return _hoopforge.write(name, count, seed, start, format, season, header, jobs, _folder(logo_folder))

@@ -182,6 +182,8 @@ BAD_ARGUMENTS = [
     (hoopforge.write, dict(path=None, count=1), TypeError, "path must be a file name, not None"),
     (hoopforge.write, dict(path="", count=1), ValueError, "path needs a file name"),
     (hoopforge.write, dict(path="nul.csv\0.evil", count=2, seed=1), ValueError, "embedded null byte"),
+    (hoopforge.write, dict(path=b"nul.csv\0.evil", count=2, seed=1), ValueError, "embedded null byte"),
+    (hoopforge.frame, dict(count=1, logo_folder="logos\0/"), ValueError, "embedded null byte"),
     # NumPy's bools are Python's: no whole numbers, but True or False.
     (hoopforge.prospect, dict(seed=numpy.True_, number=0), TypeError, "seed must be a whole number from 0 to 18446744073709551615, not True"),
     (hoopforge.draft_class, dict(count=numpy.bool_(True)), TypeError, COUNT_WORDS + "True"),
