@@ -5,7 +5,6 @@
 // a file written as the tool writes it (class_file.h).
 
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
 
 #include <cstdint>
 #include <memory>
