@@ -1,6 +1,5 @@
-// What the programs ask of the operating system: the destination's guard of
-// its temporary files, under signals and forks; the sink under short and
-// interrupted writes; the local year.
+// Hoopforge: tests of the guard of temporary files under signals and forks, the sink under short, interrupted and
+// waiting writes, and the local year (the destination's own behaviour is destination_test's)
 
 #include <algorithm>
 #include <atomic>
