@@ -1,5 +1,7 @@
-// Hoopforge: tests of the destination: a file replaced whole or not at all, its permissions and owner, refusals
-// before any work, named descriptors, links, long names and stop signals
+// Hoopforge: tests of the destination, the file or descriptor a class is written to
+// A file replaced whole or not at all, its permissions and owner, refusals
+// before any work beside the cases just within them, named descriptors,
+// links, long names and stop signals.
 
 #include <algorithm>
 #include <csignal>

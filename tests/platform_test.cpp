@@ -1,5 +1,6 @@
-// Hoopforge: tests of the guard of temporary files under signals and forks, the sink under short, interrupted and
-// waiting writes, and the local year (the destination's own behaviour is destination_test's)
+// Hoopforge: tests of the signal guard of temporary files, the descriptor sink and the local year
+// The guard under signals and forks; the sink under short, interrupted and
+// waiting writes. The destination's own behaviour is destination_test's.
 
 #include <algorithm>
 #include <atomic>
