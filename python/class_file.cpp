@@ -13,7 +13,7 @@
 #include "arguments.h"
 #include "generation/logo_folder.h"
 #include "platform/destination.h"
-#include "platform/platform.h"
+#include "platform/local_year.h"
 #include "request/request.h"
 #include "runner/runner.h"
 #include "signal_check.h"
