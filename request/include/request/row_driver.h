@@ -1,5 +1,4 @@
-// Hoopforge: a request's rows made prospect by prospect from its seed, and its document's opening, rows and closing as
-// its format writes them
+// Hoopforge: a request's rows made from its seed, and its document as its format writes it
 #pragma once
 
 #include <algorithm>
