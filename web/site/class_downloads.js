@@ -8,6 +8,7 @@ import { holdLock } from './class_files.js';
 
 const downloadScope = 'classes/';
 const lockOf = (entry) => `hoopforge class stream ${entry}`;
+const answerWait = 10_000; // ms for the service worker to take a class, which it does at once
 
 let downloadService = null;
 
@@ -73,7 +74,13 @@ export async function streamToDownload(service, plan, workers, written) {
         control: control.port2,
         ports: ports.map((channel) => channel.port2),
     }, [control.port2, ...ports.map((channel) => channel.port2)]);
-    await accepted;
+    // A service worker stopped or replaced meanwhile never answers: the class fails in words, not "Making…" for good.
+    const answered = await Promise.race([accepted.then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), answerWait))]);
+    if (!answered) {
+        end();
+        throw new DownloadError('The download could not start: nothing was saved');
+    }
     frame.hidden = true;
     // A download shows no page: a page loaded is an answer from elsewhere.
     frame.addEventListener('load', () => {
