@@ -16,7 +16,7 @@ function foreseen(hoopforge, plan) {
 }
 
 const refusal = (size, why, plan) => new Error(`this class would take about ${megabytes(size)}, and ${why}. `
-    + `Make it with hoopforge-cli: ${plan.command} (or in shards, as its README shows)`);
+    + `Make it with hoopforge-cli: ${plan.command} (or in shards, as its manual shows)`);
 
 // Throws, in words with the tool's command, where the class is larger than
 // the Blobs can hold.
