@@ -2,7 +2,7 @@
 // headless Chromium or Firefox ESR, both driven by puppeteer-core (Firefox
 // through WebDriver BiDi).
 import assert from 'node:assert/strict';
-import { createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { cpSync, createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -55,6 +55,32 @@ export async function serveSite({ root = site, headers = {}, before = async () =
         },
     };
 }
+
+// A copy of the site served, its class workers' script led by `before`;
+// stop() ends the server and removes the copy.
+export async function serveSiteWithWorkers(before) {
+    const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
+    cpSync(site, root, { recursive: true });
+    writeFileSync(path.join(root, 'class_worker.js'), before + readFileSync(path.join(root, 'class_worker.js'), 'utf8'));
+    const served = await serveSite({ root });
+    return { ...served, stop() { served.stop(); rmSync(root, { recursive: true, force: true }); } };
+}
+
+// Class workers' scripts that end (a worker that stops), at a chunk: one
+// worker once, at its chunk 3, and every worker at its first.
+export const stoppingWorkers = {
+    'one worker stops at its chunk 3, once': `let stopOne = true;
+const told = new BroadcastChannel('hoopforge test stop');
+told.onmessage = () => { stopOne = false; };
+addEventListener('message', (event) => {
+    if (event.data.chunk === 3 && stopOne) { told.postMessage('stopped'); event.stopImmediatePropagation(); self.close(); }
+});
+`,
+    'every worker stops at its first chunk': `addEventListener('message', (event) => {
+    if (event.data.chunk !== undefined) { event.stopImmediatePropagation(); self.close(); }
+});
+`,
+};
 
 // A careful host's policy, which the page must run under: no code made at
 // run time and no inline styles.

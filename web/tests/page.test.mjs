@@ -8,7 +8,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
+import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, serveSiteWithWorkers, servedInChromium,
+    stoppingWorkers } from './browser.mjs';
 import { cli, site as builtSite, toolWithPageLogos } from './library.mjs';
 
 const shared = servedInChromium();
@@ -408,26 +409,9 @@ describe('downloads and storage the browser refuses, and workers that stop', () 
         await view.close();
     });
 
-    // A site whose workers stop (their script ends) at a chunk, as `stops` says.
-    const stopping = {
-        'one worker stops at its chunk 3, once': `let stopOne = true;
-const told = new BroadcastChannel('hoopforge test stop');
-told.onmessage = () => { stopOne = false; };
-addEventListener('message', (event) => {
-    if (event.data.chunk === 3 && stopOne) { told.postMessage('stopped'); event.stopImmediatePropagation(); self.close(); }
-});
-`,
-        'every worker stops at its first chunk': `addEventListener('message', (event) => {
-    if (event.data.chunk !== undefined) { event.stopImmediatePropagation(); self.close(); }
-});
-`,
-    };
-    for (const [stops, script] of Object.entries(stopping)) {
+    for (const [stops, script] of Object.entries(stoppingWorkers)) {
         test(`${stops}: the class is made by the others, or fails in words, and the form is ready again`, async () => {
-            const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
-            cpSync(builtSite, root, { recursive: true });
-            writeFileSync(path.join(root, 'class_worker.js'), script + readFileSync(path.join(root, 'class_worker.js'), 'utf8'));
-            const served = await serveSite({ root });
+            const served = await serveSiteWithWorkers(script);
             try {
                 const view = await openPage('#seed=6&count=100000&season=2027&format=csv', { origin: served.origin });
                 await view.page.click('#make');
@@ -444,7 +428,6 @@ addEventListener('message', (event) => {
                 await view.close();
             } finally {
                 served.stop();
-                rmSync(root, { recursive: true, force: true });
             }
         });
     }
