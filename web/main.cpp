@@ -58,14 +58,14 @@ request::checked check_texts(
     return request::check(given, form_names);
 }
 
-// The page's chunks of a class, which are not the runner's (512 rows, 32 in
-// flight): the page cannot use the runner at all, since a plain static host
-// gives WebAssembly no threads, and each chunk here crosses between workers
-// by a message, which costs about the same for any size, so a chunk is longer.
+// The page's chunks of a class, which are not the runner's: the page makes
+// rows in a pool of its own (web/site/class_pool.js says why), where each chunk
+// crosses between workers by a message that costs about the same for any
+// size, so a chunk is longer.
 constexpr int page_chunk_rows = 8192;
 // Chunks handed out and not yet written or taken by the download, before
-// workers wait: two for each of at most 8 workers, and the rest ahead of the
-// writing.
+// workers wait: room for the two each worker holds (chunk_order.js) and more
+// ahead of the writing.
 constexpr int page_chunks_in_flight = 32;
 
 // A copy of the text's bytes as a Uint8Array of its own, which a worker can
