@@ -1,7 +1,9 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "formats/bbgm/bbgm.h"
 #include "class_check.h"
@@ -11,6 +13,22 @@
 
 using namespace hoopforge::formats;
 using bbgm_check::seeded;
+
+namespace {
+
+// The players of a class file the writer makes of these prospects, parsed.
+nlohmann::ordered_json written_players(const std::vector<hoopforge::prospect>& prospects, int season)
+{
+    const auto writer = make_bbgm_writer(season);
+    std::string out;
+    writer->begin(out);
+    for (const hoopforge::prospect& p : prospects)
+        writer->write(out, p, &p == &prospects.front() ? place::first : place::later);
+    writer->end(out, prospects.empty());
+    return nlohmann::ordered_json::parse(out).at("players");
+}
+
+} // namespace
 
 TEST(bbgm_test, a_class_is_rated_like_the_games_own)
 {
@@ -118,16 +136,24 @@ TEST(bbgm_test, birthplaces_follow_the_college)
         {"Junior College", "USA"},
     };
     hoopforge::prospect p = seeded(3, 1).front();
+    std::vector<hoopforge::prospect> prospects;
     for (const auto& c : cases) {
         p.college = c.college;
-        EXPECT_EQ(bbgm_player(p, 2027).at("born").at("loc"), c.loc) << c.college;
+        prospects.push_back(p);
     }
+    const nlohmann::ordered_json players = written_players(prospects, 2027);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(players[i].at("born").at("loc"), cases[i].loc) << cases[i].college;
 }
 
 TEST(bbgm_test, a_player_carries_every_key)
 {
-    for (const hoopforge::prospect& p : seeded(11, 3000)) {
-        const nlohmann::ordered_json player = bbgm_player(p, 2027);
+    const std::vector<hoopforge::prospect> prospects = seeded(11, 3000);
+    const nlohmann::ordered_json players = written_players(prospects, 2027);
+    ASSERT_EQ(players.size(), prospects.size());
+    for (std::size_t i = 0; i < prospects.size(); ++i) {
+        const hoopforge::prospect& p = prospects[i];
+        const nlohmann::ordered_json& player = players[i];
         ASSERT_EQ(player.at("tid"), -2);
         ASSERT_EQ(player.at("firstName"), p.first);
         ASSERT_EQ(player.at("lastName"), p.last);

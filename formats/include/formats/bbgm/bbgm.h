@@ -1,17 +1,15 @@
+// Hoopforge: the Basketball GM draft-class writer
+
 #pragma once
 
 #include <memory>
-
-#include <nlohmann/json.hpp>
 
 #include "formats/writer.h"
 
 namespace hoopforge::formats {
 
-// One Basketball GM draft prospect for the draft of `season`.
-nlohmann::ordered_json bbgm_player(const hoopforge::prospect& p, int season);
-
-// A Basketball GM draft-class file: {"version": 72, "startingSeason": ..., "players": [...]}.
+// A Basketball GM draft-class file: {"version": 72, "startingSeason": ...,
+// "players": [...]}, a player a line, each for the draft of `season`.
 std::unique_ptr<record_writer> make_bbgm_writer(int season);
 
 } // namespace hoopforge::formats
