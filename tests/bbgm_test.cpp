@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "formats/bbgm/bbgm.h"
 #include "class_check.h"
-#include "generation/college_table.h"
+#include "formats/bbgm/bbgm.h"
 #include "formats/bbgm/ratings.h"
+#include "generation/college_table.h"
 #include "generation/record.h"
 
 using namespace hoopforge::formats;
@@ -177,5 +177,58 @@ TEST(bbgm_test, a_player_carries_every_key)
             ASSERT_TRUE(entry.value().is_number_integer() && entry.value() >= 0 && entry.value() <= 100)
                 << key << " " << entry.value();
         }
+    }
+}
+
+TEST(bbgm_test, the_note_says_the_college_season_in_words)
+{
+    hoopforge::prospect p = seeded(3, 1).front();
+    p.college = "Duke";
+    p.level = "Senior";
+    p.games = 29;
+    p.ppg = "12.93103";
+    p.rpg = "8.689655";
+    p.apg = "1.79310344827586";
+    p.att = 355, p.percent1 = 38, p.att2 = 29, p.percent2 = 28, p.att3 = 117, p.percent3 = 83;
+    const struct {
+        const char* what;
+        void (*change)(hoopforge::prospect&);
+        const char* note;
+    } cases[] = {
+        {"a college season", [](hoopforge::prospect&) {},
+            "Duke, Senior: 29 games, 12.9 points, 8.7 rebounds and 1.8 assists a game; shot 38% from the field, 28% "
+            "from three and 83% from the line."},
+        // Tenths from the decimal text, a half up: 0.35 lies below a half as a double.
+        {"halves round up, whole figures get their tenth",
+            [](hoopforge::prospect& q) {
+                q.ppg = "9.96";
+                q.rpg = "0.35";
+                q.apg = "5";
+            },
+            "Duke, Senior: 29 games, 10.0 points, 0.4 rebounds and 5.0 assists a game; shot 38% from the field, 28% "
+            "from three and 83% from the line."},
+        {"just under a half rounds down", [](hoopforge::prospect& q) { q.ppg = "0.0499999"; },
+            "Duke, Senior: 29 games, 0.0 points, 8.7 rebounds and 1.8 assists a game; shot 38% from the field, 28% "
+            "from three and 83% from the line."},
+        {"no college",
+            [](hoopforge::prospect& q) {
+                q.college = hoopforge::no_college.college;
+                q.level = "High School";
+            },
+            "High School, no college: 29 games, 12.9 points, 8.7 rebounds and 1.8 assists a game; shot 38% from the "
+            "field, 28% from three and 83% from the line."},
+        {"no three-point shots", [](hoopforge::prospect& q) { q.att2 = 0, q.percent2 = 0; },
+            "Duke, Senior: 29 games, 12.9 points, 8.7 rebounds and 1.8 assists a game; shot 38% from the field and 83% "
+            "from the line, and took no three-point shots."},
+        {"no shots at all", [](hoopforge::prospect& q) { q.att = q.att2 = q.att3 = 0; },
+            "Duke, Senior: 29 games, 12.9 points, 8.7 rebounds and 1.8 assists a game; took no shots from the field, "
+            "three-point shots or free throws."},
+    };
+    for (const auto& c : cases) {
+        hoopforge::prospect q = p;
+        c.change(q);
+        std::string note;
+        append_season_note(note, q);
+        EXPECT_EQ(note, c.note) << c.what;
     }
 }

@@ -50,11 +50,27 @@ const std::string& birthplace_of(std::string_view college)
     return other;
 }
 
+// A per-game figure's text to one decimal, a half rounded up, read as
+// decimal text so that "0.35" gives 0.4 (as a double it lies below). The
+// figures are never negative and have no exponent.
+void append_tenths(std::string& out, std::string_view text)
+{
+    std::uint64_t tenths = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != '.'; ++i)
+        tenths = 10 * tenths + static_cast<std::uint64_t>(text[i] - '0');
+    const auto digit = [&](std::size_t at) { return at < text.size() ? text[at] - '0' : 0; };
+    tenths = 10 * tenths + static_cast<std::uint64_t>(digit(i + 1)) + (digit(i + 2) >= 5 ? 1 : 0);
+    out += std::to_string(tenths / 10);
+    out += '.';
+    out += static_cast<char>('0' + tenths % 10);
+}
+
 // JSON keys and the texts between a player's values, in the order he is written.
 constexpr std::string_view first_name = "{\"tid\":-2,\"firstName\":", last_name = ",\"lastName\":",
                            college_key = ",\"college\":", born_year = ",\"born\":{\"year\":", born_loc = ",\"loc\":",
                            height = "},\"hgt\":", weight = ",\"weight\":", draft_year = ",\"draft\":{\"year\":",
-                           ratings_season = "},\"ratings\":[{\"season\":", player_end = "}]}";
+                           note = "},\"note\":", ratings_season = ",\"ratings\":[{\"season\":", player_end = "}]}";
 
 // `,"hgt":` and the like, a rating's key as the row writes it.
 struct rating_key {
@@ -105,9 +121,11 @@ public:
     void write(std::string& out, const prospect& p, place at) override
     {
         open_element(out, at);
+        note_.clear();
+        append_season_note(note_, p);
         const bbgm_ratings ratings = rate(figures_of(p));
         const std::string_view texts[] = {p.first, p.last,
-            p.college == no_college.college ? std::string_view() : p.college, birthplace_of(p.college)};
+            p.college == no_college.college ? std::string_view() : p.college, birthplace_of(p.college), note_};
         std::size_t room = fixed_room;
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             escaped_[i].clear();
@@ -139,6 +157,8 @@ public:
         player.put_whole(p.weight);
         player.put(draft_year);
         player.put_whole(season_);
+        player.put(note);
+        put_text(4);
         player.put(ratings_season);
         player.put_whole(season_);
         for (std::size_t k = 0; k < rating::count; ++k) {
@@ -156,10 +176,63 @@ public:
 
 private:
     std::int16_t season_;
-    std::string escaped_[4] = {}; // a player's texts, escaped where they need it: few or none
+    std::string note_;            // kept, so that a warm writer allocates nothing
+    std::string escaped_[5] = {}; // a player's texts, escaped where they need it: few or none
 };
 
 } // namespace
+
+void append_season_note(std::string& out, const prospect& p)
+{
+    if (p.college == no_college.college) {
+        out += p.level;
+        out += ", no college: ";
+    } else {
+        out += p.college;
+        out += ", ";
+        out += p.level;
+        out += ": ";
+    }
+    out += std::to_string(p.games);
+    out += " games, ";
+    append_tenths(out, p.ppg);
+    out += " points, ";
+    append_tenths(out, p.rpg);
+    out += " rebounds and ";
+    append_tenths(out, p.apg);
+    out += " assists a game; ";
+    const struct {
+        std::int16_t attempts, percent;
+        std::string_view made, none;
+    } shots[] = {
+        {p.att, p.percent1, "from the field", "shots from the field"},
+        {p.att2, p.percent2, "from three", "three-point shots"},
+        {p.att3, p.percent3, "from the line", "free throws"},
+    };
+    // "shot a%, b% and c%", the kinds he took; ", and took no x" for the others.
+    int taken = 0, untaken = 0;
+    for (const auto& s : shots)
+        (s.attempts > 0 ? taken : untaken) += 1;
+    int said = 0;
+    for (const auto& s : shots) {
+        if (s.attempts <= 0)
+            continue;
+        out += said == 0 ? "shot " : said + 1 == taken ? " and " : ", ";
+        out += std::to_string(s.percent);
+        out += "% ";
+        out += s.made;
+        ++said;
+    }
+    said = 0;
+    for (const auto& s : shots) {
+        if (s.attempts > 0)
+            continue;
+        out += said > 0 ? (said + 1 == untaken ? " or " : ", ") : taken > 0 ? ", and took no " : "took no ";
+        out += s.none;
+        ++said;
+    }
+    out += '.';
+}
 
 std::unique_ptr<record_writer> make_bbgm_writer(int season)
 {
