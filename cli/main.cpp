@@ -16,7 +16,6 @@
 #include "generation/logo_folder.h"
 #include "options.h"
 #include "platform/platform.h"
-#include "platform/worker_thread.h"
 #include "runner/runner.h"
 
 namespace {
@@ -52,8 +51,6 @@ void write_class(const options& chosen)
     platform::destination to(chosen.output);
     warn_of_replaced_logo_folder(request, logos);
     std::ostream out(to.buffer());
-    if (request.jobs() > 1)
-        platform::share_one_heap_where_memory_is_limited();
     const auto run = hoopforge::runner::write_document(request, logos, out);
     const std::string shortfall = run.shortfall("--jobs " + std::to_string(request.jobs()));
     if (chosen.jobs_given && !shortfall.empty())
