@@ -124,8 +124,9 @@ public:
         note_.clear();
         append_season_note(note_, p);
         const bbgm_ratings ratings = rate(figures_of(p));
+        // "" and not a null view, which the row's copies may not be given.
         const std::string_view texts[] = {p.first, p.last,
-            p.college == no_college.college ? std::string_view() : p.college, birthplace_of(p.college), note_};
+            p.college == no_college.college ? std::string_view("") : p.college, birthplace_of(p.college), note_};
         std::size_t room = fixed_room;
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             escaped_[i].clear();
