@@ -18,7 +18,6 @@
 #include "platform/local_year.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
-#include "platform/worker_thread.h"
 #include "runner/runner.h"
 
 namespace {
@@ -54,8 +53,6 @@ void write_class(const options& chosen)
     platform::destination to(chosen.output);
     warn_of_replaced_logo_folder(request, logos);
     std::ostream out(to.buffer());
-    if (request.jobs() > 1)
-        platform::share_one_heap_where_memory_is_limited();
     const auto run = hoopforge::runner::write_document(request, logos, out);
     const std::string shortfall = run.shortfall("--jobs " + std::to_string(request.jobs()));
     if (chosen.jobs_given && !shortfall.empty())

@@ -238,7 +238,8 @@ function showClassPreview(plan) {
     const text = new TextDecoder().decode(hoopforge.documentRows('jsonl', plan.season, plan.seed, plan.start, rows, true));
     $('preview-heading').textContent = `${plan.name}: ${plan.count} rows, seed ${plan.seed}`
         + (rows < plan.count ? `; the first ${rows} of them` : '');
-    showPreview($('preview-table'), text, plan.start);
+    const gameColumns = hoopforge.gameColumns(plan.format, plan.season, plan.seed, plan.start, rows);
+    showPreview($('preview-table'), text, plan.start, gameColumns);
     preview.hidden = false;
 }
 
