@@ -160,6 +160,10 @@ newgame.addEventListener('keydown', (event) => {
         randomizeButton.click();
     }
 });
+// A double click, or Enter held down, is one press: a small class may be made
+// before the second comes.
+$('make').addEventListener('click', (event) => event.detail > 1 && event.preventDefault());
+$('classform').addEventListener('keydown', (event) => event.key === 'Enter' && event.repeat && event.preventDefault());
 // The form never submits itself (its method is "dialog"): the page makes the class.
 $('classform').addEventListener('submit', (event) => {
     event.preventDefault();

@@ -432,16 +432,26 @@ describe('downloads and storage the browser refuses, and workers that stop', () 
         });
     }
 
-    test('Make class pressed twice, or Enter twice, makes one class', async () => {
-        const view = await openPage('#seed=2&count=3000&season=2027&format=csv');
-        await view.page.click('#make', { count: 2 });
+    test('Make class double-clicked, Enter pressed twice while making, or held down, makes one class each', async () => {
+        // A class so small that it may be made before the second click comes.
+        const view = await openPage('#seed=2&count=3&season=2027&format=csv');
+        await view.page.click('#make', { count: 2, delay: 150 });
         await formReady(view);
+        await view.page.$eval('#count', (input) => { input.value = '100000'; });
         await view.page.focus('#count');
         await view.page.keyboard.press('Enter');
         await view.page.keyboard.press('Enter');
         await formReady(view);
+        await view.page.$eval('#count', (input) => { input.value = '3'; });
+        await view.page.keyboard.down('Enter');
+        for (let repeat = 0; repeat < 3; ++repeat) {
+            await new Promise((resolve) => setTimeout(resolve, 150));
+            await view.page.keyboard.down('Enter'); // a held key's repeats
+        }
+        await view.page.keyboard.up('Enter');
+        await formReady(view);
         await new Promise((resolve) => setTimeout(resolve, 1000));
-        assert.equal(view.finished.length, 2, 'one download a press, and no more');
+        assert.equal(view.finished.length, 3, 'one download a press, and no more');
         await view.close();
     });
 
