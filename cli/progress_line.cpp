@@ -1,7 +1,6 @@
 // Hoopforge: the progress line's text and the thread that draws it
 #include "progress_line.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace hoopforge::cli {
@@ -91,10 +90,7 @@ void progress_line::draw_until_done()
         if (!line_)
             line_.emplace();
         const auto elapsed = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - began_);
-        std::string text = progress_text(written_.load(std::memory_order_relaxed), count_, elapsed);
-        // Narrower than the terminal, so that it never wraps onto a second line.
-        if (const int columns = platform::standard_error_columns(); columns > 1)
-            text.resize(std::min(text.size(), static_cast<std::size_t>(columns - 1)));
+        const std::string text = progress_text(written_.load(std::memory_order_relaxed), count_, elapsed);
         lock.unlock(); // the end of the class waits for no terminal
         line_->draw(text);
         lock.lock();

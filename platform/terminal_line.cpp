@@ -26,14 +26,18 @@ constexpr auto blank = [] {
 }();
 
 std::atomic<std::size_t> drawn {0}; // the width of the line on the terminal
+// The columns a clearing may cover: past the line, over the "^C" that the
+// terminal echoes after it, but short of the terminal's last column.
+std::atomic<std::size_t> room {widest};
 
 } // namespace
 
 void clear_drawn()
 {
-    const std::size_t width = drawn.exchange(0);
-    if (width == 0)
+    const std::size_t line = drawn.exchange(0);
+    if (line == 0)
         return;
+    const std::size_t width = std::min(line + 2, room.load());
     write_standard_error(blank.data(), width + 1);
     write_standard_error("\r", 1);
 }
@@ -42,7 +46,13 @@ void clear_drawn()
 
 void terminal_line::draw(std::string_view text)
 {
-    text = text.substr(0, terminal::widest);
+    // Narrower than the terminal by the "^C" that it echoes after the line,
+    // so that neither wraps onto a second line.
+    const int columns = standard_error_columns();
+    const std::size_t fits
+        = columns > 3 ? std::min(static_cast<std::size_t>(columns - 3), terminal::widest) : terminal::widest;
+    terminal::room.store(fits + 2);
+    text = text.substr(0, fits);
     const std::size_t before = terminal::drawn.load();
     // The new text over the old, and spaces over what is left of a longer one.
     std::array<char, terminal::widest + 1> line {};

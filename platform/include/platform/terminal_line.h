@@ -27,8 +27,8 @@ public:
     terminal_line(const terminal_line&) = delete;
     terminal_line& operator=(const terminal_line&) = delete;
 
-    // Draws `text` (one line, no line end, narrower than the terminal) in
-    // place of the one drawn before.
+    // Draws `text` (one line, no line end) in place of the one drawn before,
+    // cut to fit the terminal's width.
     void draw(std::string_view text);
     // Leaves the line empty, the cursor at its start.
     void clear();
