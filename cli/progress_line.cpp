@@ -29,10 +29,11 @@ std::string three_figures(std::int64_t value)
         std::int64_t scale = 1;
         for (int i = 0; i < decimals; ++i)
             scale *= 10;
-        const std::int64_t fraction = value % unit.size * scale / unit.size;
-        std::string digits = std::to_string(fraction);
+        if (decimals == 0)
+            return std::to_string(whole) + unit.name;
+        std::string digits = std::to_string(value % unit.size * scale / unit.size);
         digits.insert(0, static_cast<std::size_t>(decimals) - digits.size(), '0');
-        return std::to_string(whole) + (decimals > 0 ? "." + digits : "") + unit.name;
+        return std::to_string(whole) + "." + digits + unit.name;
     }
     return std::to_string(value);
 }
