@@ -34,15 +34,12 @@ std::string extension_list()
 {
     std::string text;
     for (const format_info& f : format_table) {
-        if (f.named_by.empty())
-            continue;
         std::string extensions;
-        for (std::string_view rest = f.named_by; !rest.empty();) {
-            const std::size_t space = rest.find(' ');
-            extensions += (extensions.empty() ? "_." : " or _.") + std::string(rest.substr(0, space)) + "_";
-            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-        }
-        text += (text.empty() ? "" : ", ") + extensions + " " + std::string(f.name);
+        for (const std::string_view named : f.named_by)
+            if (!named.empty())
+                extensions += (extensions.empty() ? "_." : " or _.") + std::string(named) + "_";
+        if (!extensions.empty())
+            text += (text.empty() ? "" : ", ") + extensions + " " + std::string(f.name);
     }
     return text;
 }
@@ -88,7 +85,7 @@ std::vector<option> make_table()
             .field = field::format,
             .words = "The format: " + format_summaries() + "; without it, the one the output file's name chooses",
             .manual = "The file's extension chooses it: " + extension_list() + "; "
-                + formats::format_names_where([](const format_info& f) { return f.named_by.empty(); })
+                + formats::format_names_where([](const format_info& f) { return f.named_by[0].empty(); })
                 + " is asked for by name, and any other name, or standard output, takes "
                 + std::string(format_table[0].name)
                 + ". Format names and extensions may be in any case (*CSV*).\n\n"

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -15,11 +16,12 @@ enum class format { csv, jsonl, json, bbgm };
 // One format as every front end names and offers it.
 struct format_info {
     format id;
-    std::string_view name;       // as the tool's --format and the page take it
-    std::string_view title;      // as a person calls it
-    std::string_view extension;  // of a file in this format
-    std::string_view named_by;   // the extensions, space-separated, of a file name that chooses it where no
-                                 // format is named; none for a format that is asked for by name
+    std::string_view name;      // as the tool's --format and the page take it
+    std::string_view title;     // as a person calls it
+    std::string_view extension; // of a file in this format
+    // The extensions of a file name that choose it where no format is named;
+    // none for a format that is asked for by name.
+    std::array<std::string_view, 2> named_by;
     std::string_view media_type; // of such a file, as a download names it
     bool pieces_join;            // pieces of a class made apart join into the whole (--no-header is for these)
     bool header_row;             // a header row opens it, which is what a piece that joins leaves out
@@ -29,13 +31,13 @@ struct format_info {
 };
 
 inline constexpr format_info format_table[] = {
-    {format::csv, "csv", "CSV", "csv", "csv", "text/csv", true, true, false, "RFC 4180",
+    {format::csv, "csv", "CSV", "csv", {"csv"}, "text/csv", true, true, false, "RFC 4180",
         "A table for a spreadsheet or a script: a header, then a line a prospect."},
-    {format::jsonl, "jsonl", "JSON Lines", "jsonl", "jsonl ndjson", "application/jsonl", true, false, false,
+    {format::jsonl, "jsonl", "JSON Lines", "jsonl", {"jsonl", "ndjson"}, "application/jsonl", true, false, false,
         "one object a line", "One JSON object a line, a line a prospect, for scripts that read a line at a time."},
-    {format::json, "json", "JSON", "json", "json", "application/json", false, false, false, "one array",
+    {format::json, "json", "JSON", "json", {"json"}, "application/json", false, false, false, "one array",
         "One JSON array of every prospect, for scripts that read the whole file."},
-    {format::bbgm, "bbgm", "Basketball GM", "json", "", "application/json", false, false, true,
+    {format::bbgm, "bbgm", "Basketball GM", "json", {}, "application/json", false, false, true,
         "a Basketball GM draft class",
         "A draft class to import into a Basketball GM league, drafted in the season below."},
 };
@@ -96,12 +98,9 @@ constexpr const format_info* format_of_file_name(std::string_view path)
         return nullptr;
     const std::string_view extension = name.substr(dot + 1);
     for (const format_info& f : format_table)
-        for (std::string_view rest = f.named_by; !rest.empty();) {
-            const std::size_t space = rest.find(' ');
-            if (same_name(rest.substr(0, space), extension))
+        for (const std::string_view named : f.named_by)
+            if (!named.empty() && same_name(named, extension))
                 return &f;
-            rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-        }
     return nullptr;
 }
 
