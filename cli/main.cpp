@@ -20,7 +20,6 @@
 #include "platform/standard_streams.h"
 #include "platform/terminal_line.h"
 #include "platform/utf8.h"
-#include "platform/worker_thread.h"
 #include "progress_line.h"
 #include "runner/runner.h"
 
@@ -62,8 +61,6 @@ void write_class(const options& chosen)
     platform::destination to(chosen.output);
     warn_of_replaced_logo_folder(request, logos);
     std::ostream out(to.buffer());
-    if (request.jobs() > 1)
-        platform::share_one_heap_where_memory_is_limited();
     const auto run = [&] {
         progress_line progress(request.count(), rows_to_terminal); // opened after the destination: see terminal_line
         return hoopforge::runner::write_document(

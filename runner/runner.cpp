@@ -1,3 +1,5 @@
+// Hoopforge: the threaded runner, a request's rows made in chunks by worker threads and taken in order
+
 #include "runner/runner.h"
 
 #include <algorithm>
@@ -359,6 +361,8 @@ workers_run run(const request::request& chosen, const logo_folder& logos, rows_i
     std::vector<worker_part> parts;
     std::vector<std::unique_ptr<platform::worker_thread>> workers;
     made.started = std::min(made.wanted, 1);
+    if (made.wanted > 1)
+        platform::share_one_heap_where_memory_is_limited();
     try {
         parts.reserve(static_cast<std::size_t>(made.wanted));   // a part never moves once its worker runs
         workers.reserve(static_cast<std::size_t>(made.wanted)); // so that a started worker is always kept

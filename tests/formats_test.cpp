@@ -38,17 +38,27 @@ TEST(formats_test, texts_with_separators_are_quoted_and_long_rows_fit)
 
     hoopforge::pcg_source source(1);
     hoopforge::prospect p = hoopforge::newprospect(source, hoopforge::logo_folder("/schools/"));
-    std::string csv, jsonl;
+    std::string csv, jsonl, bbgm;
     const auto csv_writer = make_writer(format::csv, 2027);
     const auto jsonl_writer = make_writer(format::jsonl, 2027);
+    const auto bbgm_writer = make_writer(format::bbgm, 2027);
     csv_writer->begin(csv);
     jsonl_writer->begin(jsonl);
+    bbgm_writer->begin(bbgm);
+    std::vector<std::string> doubled; // the record holds views of its texts
+    for (const std::string& text : texts)
+        doubled.push_back(text + text);
     for (const std::string& text : texts) {
         p.first = text;
+        p.last = doubled[static_cast<std::size_t>(&text - texts.data())];
         p.logo = text + text;
         csv_writer->write(csv, p, place::later);
         jsonl_writer->write(jsonl, p, place::later);
+        bbgm_writer->write(bbgm, p, &text == &texts.front() ? place::first : place::later);
     }
+    bbgm_writer->end(bbgm, false);
+    const nlohmann::json players = nlohmann::json::parse(bbgm).at("players");
+    ASSERT_EQ(players.size(), texts.size());
 
     // Line breaks inside quotes: split the CSV by its own rules.
     std::vector<std::string> rows(1);
@@ -85,6 +95,8 @@ TEST(formats_test, texts_with_separators_are_quoted_and_long_rows_fit)
         const nlohmann::json object = nlohmann::json::parse(lines[i]);
         EXPECT_EQ(object.at("first"), text);
         EXPECT_EQ(object.at("logo"), text + text);
+        EXPECT_EQ(players[i].at("firstName"), text);
+        EXPECT_EQ(players[i].at("lastName"), text + text);
     }
 }
 
