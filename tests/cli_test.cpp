@@ -1187,13 +1187,16 @@ bool ends_cleared(const std::string& drawn)
 
 // On a terminal a class that runs longer than a second says how far it is on
 // one line, drawn again in place, and clears it when it ends or is stopped; a
-// short class draws nothing. (Where standard error is not a terminal nothing is
-// drawn: every other test's standard error shows that.)
+// short class draws nothing, and nor does a long one whose standard error is
+// not a terminal.
 TEST_F(cli_test, a_long_class_shows_its_progress_on_a_terminal_and_clears_it)
 {
 #ifdef _WIN32
     POSIX_ONLY("a pseudo-terminal");
 #else
+    const outcome to_a_file = shell("{cli} --seed 1 --count 1000000 --jobs 2 | { sleep 2; cat >/dev/null; }");
+    EXPECT_EQ(to_a_file.code, 0);
+    EXPECT_EQ(to_a_file.err, "");
     {
         on_terminal short_class("--seed 1 --count 10");
         EXPECT_EQ(short_class.finish(), 0);
