@@ -67,7 +67,8 @@ std::vector<option> make_table()
             .manual = "See *SEED PROMISE*. Without one the tool draws a seed from the operating system, makes that "
                       "seed's class and, once it is written, says the seed on standard error in one line: "
                       "\"hoopforge-cli: seed _S_ (--seed _S_ makes this class again)\". *--count 0* writes no "
-                      "prospect and says none."},
+                      "prospect and says none. A run whose line cannot be written (standard error full or closed) "
+                      "fails with status 1, the class written."},
         {.name = "--start",
             .value_name = "K",
             .value = value_kind::whole,
