@@ -101,8 +101,9 @@ TEST(formats_test, texts_with_separators_are_quoted_and_long_rows_fit)
 }
 
 // What the format table says of each format holds of its writer's bytes: the
-// season changes them only where the table says so, and a class cut into
-// pieces written apart joins into the whole exactly where it says pieces join.
+// season changes them only where the table says so, a class cut into pieces
+// written apart joins into the whole exactly where it says pieces join, and
+// of those a header row opens exactly the ones it says have one.
 TEST(formats_test, the_format_table_says_what_each_writer_does)
 {
     hoopforge::pcg_source source(7);
@@ -127,5 +128,6 @@ TEST(formats_test, the_format_table_says_what_each_writer_does)
         const bool joined = document(f.id, 2000, true, true, false) + document(f.id, 2000, false, false, true)
             == document(f.id, 2000, true, true, true);
         EXPECT_EQ(joined, f.pieces_join);
+        EXPECT_EQ(f.pieces_join && !document(f.id, 2000, true, false, false).empty(), f.header_row);
     }
 }
