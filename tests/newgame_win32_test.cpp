@@ -25,7 +25,7 @@
 #include "generation/logo_folder.h"
 #include "logo_file/logo_file.h"
 #include "window_win32/newgame_window.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
 
