@@ -97,13 +97,16 @@ TEST(runner_test, the_chunks_are_taken_in_order_with_any_number_of_workers)
         for (const int jobs : {1, 2, 7, 1024}) {
             SCOPED_TRACE(std::to_string(count) + " rows, " + std::to_string(jobs) + " jobs");
             std::string taken;
-            const runner::workers_run run = runner::run(
-                request_of(count, jobs), logos, runner::rows_into::text,
-                [] { return std::make_unique<numbering_sink>(); },
-                [&](std::string& text) {
-                    taken += text;
-                    return true;
-                });
+            runner::workers_run run;
+            within_a_minute([&] {
+                run = runner::run(
+                    request_of(count, jobs), logos, runner::rows_into::text,
+                    [] { return std::make_unique<numbering_sink>(); },
+                    [&](std::string& text) {
+                        taken += text;
+                        return true;
+                    });
+            });
             EXPECT_EQ(taken, numbers(count));
             EXPECT_EQ(run.started, run.wanted);
             EXPECT_LE(run.wanted, 32);
@@ -242,19 +245,6 @@ TEST(runner_test, a_paused_workers_late_chunk_is_dropped_however_late_it_comes)
         EXPECT_TRUE(taken == whole) << first_difference(taken, whole);
     }
 }
-
-// Each row's number counted, as columns filled in place see them.
-class counting_sink final : public runner::row_sink {
-public:
-    explicit counting_sink(std::vector<std::atomic<int>>& made)
-        : made_(made)
-    {
-    }
-    void put(std::string&, std::int64_t row, const hoopforge::prospect&) override { ++made_[row]; }
-
-private:
-    std::vector<std::atomic<int>>& made_;
-};
 
 TEST(runner_test, a_paused_workers_chunk_is_never_made_again_in_place)
 {
