@@ -1,3 +1,4 @@
+// Hoopforge: the row driver and the document text of a request
 #include "request/row_driver.h"
 
 #include "generation/fields.h"
@@ -7,11 +8,8 @@ namespace hoopforge::request {
 row_driver::row_driver(const request& chosen, const logo_folder& logos)
     : logos_(logos)
     , start_(chosen.start())
+    , seeded_(chosen.seed().value())
 {
-    if (chosen.seed())
-        seeded_.emplace(*chosen.seed());
-    else
-        clocked_.emplace(pcg_source::cycle_reading);
     // Where threads share one heap (the tool under a memory limit), the text
     // buffers of two drivers' records could share a cache line, which
     // each row's writes would then pull from core to core. Room for more than

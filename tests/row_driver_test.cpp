@@ -71,17 +71,6 @@ TEST(row_driver_test, rows_of_a_range_chunk_by_chunk_until_told_to_stop)
     }
 }
 
-TEST(row_driver_test, without_a_seed_each_row_is_a_new_prospect)
-{
-    const request::request chosen = request_of("3", std::nullopt, "0");
-    request::row_driver driver(chosen, logos);
-    std::vector<hoopforge::prospect> made;
-    driver.drive({0, 3}, [&](std::int64_t, const hoopforge::prospect& p) { made.push_back(p); });
-    ASSERT_EQ(made.size(), 3u);
-    EXPECT_NE(made[0], made[1]);
-    EXPECT_NE(made[1], made[2]);
-}
-
 // Pieces of a document, each made from its own request as the page's workers
 // make them, join into the whole; a piece without its header joins shards.
 TEST(row_driver_test, pieces_of_a_document_join_into_the_whole)

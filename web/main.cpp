@@ -1,8 +1,9 @@
-// The page's way into the library: one prospect of a seed, and a class's
-// document in pieces (its opening, chunks of rows, its closing), so that
-// workers can each make a shard of rows and the page joins them in order.
+// Hoopforge: the page's way into the library (Embind): a prospect of a seed, a class's plan, and its rows in chunks
+// The page checks and seeds a class once (planClass) and hands the plan to
+// its workers, each of which makes any chunk of it on its own; the page joins
+// the chunks in order between the plan's head and tail.
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -13,7 +14,6 @@
 
 #include "formats/bbgm/game_view.h"
 #include "formats/format_table.h"
-#include "formats/writer.h"
 #include "generation/fields.h"
 #include "generation/logo_folder.h"
 #include "generation/record.h"
@@ -32,8 +32,12 @@ using request::field;
 
 // The form's fields as the page names them beside each field, and as its
 // problems are keyed.
-constexpr request::field_names form_names {
-    .count = "Count", .seed = "Seed", .start = "Start", .format = "Format", .season = "Season"};
+constexpr request::field_names form_names {.count = "Count",
+    .seed = "Seed",
+    .start = "Start",
+    .format = "Format",
+    .season = "Season",
+    .seed_wanted = "a Seed"};
 constexpr request::field_names form_keys {
     .count = "count", .seed = "seed", .start = "start", .format = "format", .season = "season"};
 
@@ -41,48 +45,89 @@ constexpr request::field_names form_keys {
 // size: it holds the class until it downloads.
 constexpr std::int64_t page_count_highest = 10'000'000;
 
-// The form's fields as texts, as typed. An empty seed is one the page picks,
-// so any seed stands in for it here.
+// The form's fields as texts, as typed; an empty seed is none given.
 request::checked check_texts(
     std::string count, std::string seed, std::string start, std::string season, std::string format)
 {
     request::given_request given;
     given.count = request::given::typed(std::move(count));
-    given.seed = request::given::typed(seed.empty() ? "0" : std::move(seed));
+    if (!seed.empty())
+        given.seed = request::given::typed(std::move(seed));
     given.start = request::given::typed(std::move(start));
     given.season = request::given::typed(std::move(season));
     given.format = request::given::typed(std::move(format));
     return request::check(given, form_names);
 }
 
-// Each field with a problem and its message, in the tool's words with the
-// field's name; the others are left out.
-val check_form(std::string count, std::string seed, std::string start, std::string season, std::string format)
+// The page's chunks of a class, which are not the runner's: the page makes
+// rows in a pool of its own (web/site/class_pool.js says why), where each chunk
+// crosses between workers by a message that costs about the same for any
+// size, so a chunk is longer.
+constexpr int page_chunk_rows = 8192;
+// Chunks handed out and not yet written or taken by the download, before
+// workers wait: room for the two each worker holds (chunk_order.js) and more
+// ahead of the writing.
+constexpr int page_chunks_in_flight = 32;
+
+// A copy of the text's bytes as a Uint8Array of its own, which a worker can
+// hand over without copying again.
+val bytes_of(const std::string& text)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    return val(emscripten::typed_memory_view(text.size(), data)).call<val>("slice");
+}
+
+// The class a form asks for, checked and seeded once, as the page and its
+// workers make it: { problems }, each field's message in the tool's words
+// with the field's name, and where there are none { plan }: its seed, start
+// and count as decimal texts, season and format, its chunks (chunkRows,
+// chunks, inFlight), the document's head and tail as bytes, the download's
+// name and media type, and the tool's command that makes the same file.
+val plan_class(std::string count, std::string seed, std::string start, std::string season, std::string format)
 {
     const request::checked checked = check_texts(count, seed, start, season, format);
+    val answer = val::object();
     val problems = val::object();
     for (const request::problem& p : checked.problems)
         problems.set(std::string(form_keys.of(p.at)), p.words);
-    if (checked.passed && checked.passed->count() > page_count_highest)
+    const bool too_many = checked.passed && checked.passed->count() > page_count_highest;
+    if (too_many)
         problems.set(std::string(form_keys.of(field::count)),
             "The page makes classes of at most " + std::to_string(page_count_highest)
                 + " prospects; hoopforge-cli makes larger ones, in shards");
-    return problems;
-}
+    answer.set("problems", problems);
+    if (!checked.passed || too_many)
+        return answer;
 
-// The formats the form offers, with their file extensions, from the table
-// the tool reads.
-val format_table()
-{
-    val formats = val::array();
-    for (const auto& f : hoopforge::formats::format_table) {
-        val entry = val::object();
-        entry.set("name", std::string(f.name));
-        entry.set("extension", std::string(f.extension));
-        entry.set("summary", std::string(f.summary));
-        formats.call<void>("push", entry);
-    }
-    return formats;
+    const request::request chosen = request::with_seed(*checked.passed);
+    const auto& info = *hoopforge::formats::find_format(format);
+    const std::string seed_text = std::to_string(*chosen.seed()), start_text = std::to_string(chosen.start()),
+                      count_text = std::to_string(chosen.count());
+    const std::string name
+        = "hoopforge-" + seed_text + "-" + start_text + "-" + count_text + "." + std::string(info.extension);
+    request::document_text text(chosen);
+    std::string head, tail;
+    text.begin(head);
+    text.end(tail);
+
+    val plan = val::object();
+    plan.set("seed", seed_text);
+    plan.set("start", start_text);
+    plan.set("count", static_cast<double>(chosen.count()));
+    plan.set("season", chosen.season());
+    plan.set("format", std::string(info.name));
+    plan.set("chunkRows", page_chunk_rows);
+    plan.set("chunks", static_cast<double>((chosen.count() + page_chunk_rows - 1) / page_chunk_rows));
+    plan.set("inFlight", page_chunks_in_flight);
+    plan.set("head", bytes_of(head));
+    plan.set("tail", bytes_of(tail));
+    plan.set("name", name);
+    plan.set("type", std::string(info.media_type));
+    plan.set("command",
+        "hoopforge-cli --seed " + seed_text + " --start " + start_text + " --count " + count_text + " --season "
+            + std::to_string(chosen.season()) + " --format " + std::string(info.name) + " --output " + name);
+    answer.set("plan", plan);
+    return answer;
 }
 
 // Prospect 0 of a seed given as decimal text, as its fields' texts by name.
@@ -98,34 +143,6 @@ val prospect_of_seed(std::string seed)
     return shown;
 }
 
-std::unique_ptr<hoopforge::formats::record_writer> writer_for(const std::string& format, int season)
-{
-    const auto* info = hoopforge::formats::find_format(format);
-    return hoopforge::formats::make_writer(info ? info->id : hoopforge::formats::format::csv, season);
-}
-
-// A copy of the text's bytes as a Uint8Array of its own, which a worker can
-// hand over without copying again.
-val bytes_of(const std::string& text)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    return val(emscripten::typed_memory_view(text.size(), data)).call<val>("slice");
-}
-
-val document_begin(std::string format, int season)
-{
-    std::string out;
-    writer_for(format, season)->begin(out);
-    return bytes_of(out);
-}
-
-val document_end(std::string format, int season, bool empty)
-{
-    std::string out;
-    writer_for(format, season)->end(out, empty);
-    return bytes_of(out);
-}
-
 // Rows start ... start + count - 1 of a seed's class into out; `first`: the
 // chunk opens the document's rows. A chunk of a form the check refuses throws
 // its first problem, as a JavaScript Error.
@@ -134,12 +151,28 @@ void make_rows(
 {
     const request::checked checked
         = check_texts(std::to_string(count), std::move(seed), std::move(start), std::to_string(season), format);
-    if (!checked.passed)
-        val::global("Error").new_(checked.problems.front().words).throw_();
+    if (!checked.passed || !checked.passed->seed())
+        val::global("Error")
+            .new_(checked.problems.empty() ? "a chunk needs its class's seed" : checked.problems.front().words)
+            .throw_();
     out.clear();
     request::row_driver driver(*checked.passed, page_logos);
     request::document_text text(*checked.passed, first);
     driver.drive({0, count}, [&](std::int64_t row, const hoopforge::prospect& p) { text.row(out, row, p); });
+}
+
+// Chunk `index` of a plan's class into out: its rows as the plan's chunks divide them.
+void make_chunk(std::string& out, const val& plan, int index)
+{
+    const int chunk_rows = plan["chunkRows"].as<int>();
+    const auto count = static_cast<std::int64_t>(plan["count"].as<double>());
+    const std::int64_t first = std::int64_t {index} * chunk_rows;
+    if (index < 0 || first >= count)
+        val::global("Error").new_("the class has no chunk " + std::to_string(index)).throw_();
+    const std::string start
+        = std::to_string(std::stoull(plan["start"].as<std::string>()) + static_cast<std::uint64_t>(first));
+    make_rows(out, plan["format"].as<std::string>(), plan["season"].as<int>(), plan["seed"].as<std::string>(), start,
+        static_cast<int>(std::min<std::int64_t>(chunk_rows, count - first)), index == 0);
 }
 
 // The rows as a Uint8Array of their own.
@@ -147,6 +180,14 @@ val document_rows(std::string format, int season, std::string seed, std::string 
 {
     static std::string out;
     make_rows(out, std::move(format), season, std::move(seed), std::move(start), count, first);
+    return bytes_of(out);
+}
+
+// A plan's chunk as a Uint8Array of its own.
+val chunk_bytes(val plan, int index)
+{
+    static std::string out;
+    make_chunk(out, plan, index);
     return bytes_of(out);
 }
 
@@ -163,7 +204,7 @@ val game_columns(std::string format, int season, std::string seed, std::string s
         return columns;
     const request::checked checked
         = check_texts(std::to_string(count), std::move(seed), std::move(start), std::to_string(season), format);
-    if (!checked.passed)
+    if (!checked.passed || !checked.passed->seed())
         return columns;
     std::vector<formats::game_view> views;
     request::row_driver driver(*checked.passed, page_logos);
@@ -197,15 +238,16 @@ val game_columns(std::string format, int season, std::string seed, std::string s
 std::unordered_map<int, std::string> kept_rows;
 std::vector<std::string> spare_texts;
 
-// Makes the rows as document_rows does and keeps them; returns their size in bytes.
-double keep_rows(int id, std::string format, int season, std::string seed, std::string start, int count, bool first)
+// Makes a plan's chunk as chunk_bytes does and keeps it under its index;
+// returns its size in bytes.
+double keep_chunk(val plan, int id)
 {
     std::string out;
     if (!spare_texts.empty()) {
         out = std::move(spare_texts.back());
         spare_texts.pop_back();
     }
-    make_rows(out, std::move(format), season, std::move(seed), std::move(start), count, first);
+    make_chunk(out, plan, id);
     const auto size = static_cast<double>(out.size());
     kept_rows[id] = std::move(out);
     return size;
@@ -230,13 +272,11 @@ void drop_rows(int id)
 
 EMSCRIPTEN_BINDINGS(hoopforge)
 {
-    emscripten::function("checkForm", &check_form);
-    emscripten::function("formatTable", &format_table);
+    emscripten::function("planClass", &plan_class);
     emscripten::function("prospectOfSeed", &prospect_of_seed);
-    emscripten::function("documentBegin", &document_begin);
     emscripten::function("documentRows", &document_rows);
-    emscripten::function("documentEnd", &document_end);
-    emscripten::function("keepRows", &keep_rows);
+    emscripten::function("chunkBytes", &chunk_bytes);
+    emscripten::function("keepChunk", &keep_chunk);
     emscripten::function("keptRowsView", &kept_rows_view);
     emscripten::function("dropRows", &drop_rows);
     emscripten::function("gameColumns", &game_columns);

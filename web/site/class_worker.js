@@ -1,13 +1,16 @@
-// Makes chunks of a class's rows with the library: first a message with the
-// page's compiled library, then, for each class, the port of its file
-// writer, then one message a chunk. The page hears only that a chunk is made.
-// Where the writer's file lets several handles write it at once, this worker
+// Hoopforge: a worker of the page's pool, making chunks of a class's rows with the library
+// First a message with the page's compiled library, then, for each class, its
+// plan and the port of what takes its chunks in order (the download's service
+// worker, or the class's file writer), then one message a chunk. The page
+// hears only that a chunk is made. Where the writer's file lets several
+// handles write it at once, this worker
 // opens one of its own, keeps each chunk in the library's memory, tells the
 // writer its size and writes it from there at the place the writer gives;
 // elsewhere it hands the chunk's bytes over to the writer, copied once.
 import { instantiateLibrary } from './library.js';
 
 let library = null;
+let plan = null; // the class's, as the library made it
 let writer = null;
 let file = null; // this worker's handle on the class's file, once open
 let steps = Promise.resolve(); // the writer's messages, one after another: a close waits for the open
@@ -27,7 +30,7 @@ async function fromWriter({ data }) {
             const hoopforge = await library;
             const bytes = hoopforge.keptRowsView(data.id);
             if (file.write(bytes, { at: data.at }) !== bytes.length)
-                throw new Error('the file took only part of a chunk');
+                throw new Error('the file took only part of a chunk: the storage is full');
             hoopforge.dropRows(data.id);
             writer.postMessage({ wrote: data.id });
         } else if (data.close) {
@@ -47,6 +50,7 @@ self.onmessage = async ({ data }) => {
         return;
     }
     if (data.port) {
+        plan = data.plan;
         writer?.close();
         file?.close();
         file = null;
@@ -58,14 +62,14 @@ self.onmessage = async ({ data }) => {
         const hoopforge = await library;
         const begun = performance.now();
         if (file) {
-            const size = hoopforge.keepRows(data.id, data.format, data.season, data.seed, data.start, data.count, data.first);
-            writer.postMessage({ id: data.id, size });
+            const size = hoopforge.keepChunk(plan, data.chunk);
+            writer.postMessage({ id: data.chunk, size });
         } else {
-            const bytes = hoopforge.documentRows(data.format, data.season, data.seed, data.start, data.count, data.first);
-            writer.postMessage({ id: data.id, bytes }, [bytes.buffer]);
+            const bytes = hoopforge.chunkBytes(plan, data.chunk);
+            writer.postMessage({ id: data.chunk, bytes }, [bytes.buffer]);
         }
-        self.postMessage({ made: data.id, making: performance.now() - begun });
+        self.postMessage({ made: data.chunk, making: performance.now() - begun });
     } catch (error) {
-        self.postMessage({ id: data.id, error: String((error && error.message) || error) });
+        self.postMessage({ id: data.chunk, error: String((error && error.message) || error) });
     }
 };

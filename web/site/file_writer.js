@@ -1,3 +1,4 @@
+// Hoopforge: the page's file writer, which joins a class's chunks in order into a file of the private file system or Blobs
 // Writes one class's bytes in the document's order. The class's workers send
 // their chunks here straight, each on a port of its own, so no chunk passes
 // through the page; this worker tells the page how many chunks are written.
@@ -13,9 +14,11 @@ import { removeOnceClosed } from './file_removal.js';
 const blobBatch = 64 << 20;
 
 let sink = null;
+let failedSink = null; // the sink of a class that failed, until the page's abort removes its file
 let shared = null; // { folder, name } of a file the workers may write themselves
 const ports = []; // the class's workers'
 const arrived = new Map(); // chunks (bytes, or the size and port of a kept one) that came ahead of their turn
+const placed = new Map(); // kept chunks' places, until their worker has written them
 let joined = 0; // chunks placed in the file
 let onFile = 0; // chunks whose bytes are written
 let chunks = Infinity; // how many the class has, and its closing bytes: from the page's first message
@@ -40,7 +43,7 @@ async function fileSink(folderName, name) {
         },
         writeAt(bytes, at) {
             if (handle.write(bytes, { at }) !== bytes.length)
-                throw new Error('the file took only part of a chunk');
+                throw new Error('the file took only part of a chunk: the storage is full');
         },
         finish() {
             // Closed unflushed: the download reads it back from the same disk's cache.
@@ -85,18 +88,30 @@ function blobSink(type) {
     };
 }
 
-const report = (error) => self.postMessage({ error: String((error && error.message) || error) });
+// Stops writing and tells the page; the file stays for the page's abort to remove.
+function fail(error) {
+    failedSink = sink ?? failedSink;
+    sink = null;
+    self.postMessage({ error: String((error && error.message) || error) });
+}
 
 function take(port, { data }) {
     if (data.error !== undefined) {
-        sink = null;
-        report(data.error);
+        fail(data.error);
     } else if (data.wrote !== undefined) {
+        // Once a chunk: a worker taken as stopped may yet write one made again by another.
+        if (!placed.delete(data.wrote))
+            return;
         ++onFile;
         times['last written by a worker'] = now();
         self.postMessage({ written: onFile });
         finishIfWritten();
-    } else {
+    } else if (data.id < joined) {
+        // Made again by another worker, the first taken as stopped: a kept
+        // chunk not yet written goes where its place is.
+        if (!data.bytes && placed.has(data.id))
+            port.postMessage({ id: data.id, at: placed.get(data.id) });
+    } else if (!arrived.has(data.id)) {
         arrived.set(data.id, data.bytes ? data : { size: data.size, port });
         drain();
     }
@@ -114,8 +129,10 @@ function drain() {
             const chunk = arrived.get(joined);
             if (chunk.bytes)
                 unwritten.push({ bytes: chunk.bytes, at: sink.place(chunk.bytes.length) });
-            else
-                chunk.port.postMessage({ id: joined, at: sink.place(chunk.size) });
+            else {
+                placed.set(joined, sink.place(chunk.size));
+                chunk.port.postMessage({ id: joined, at: placed.get(joined) });
+            }
             arrived.delete(joined);
             ++joined;
             times['last placed'] = now();
@@ -123,8 +140,7 @@ function drain() {
         writeSoon();
         finishIfWritten(); // a class of no rows has no chunk to wait for
     } catch (error) {
-        sink = null;
-        report(error);
+        fail(error);
     }
 }
 
@@ -152,8 +168,7 @@ nextTask.port1.onmessage = () => {
         self.postMessage({ written: onFile });
         finishIfWritten();
     } catch (error) {
-        sink = null;
-        report(error);
+        fail(error);
     }
     writeSoon();
 };
@@ -223,13 +238,12 @@ async function step(data) {
             self.postMessage({ opened: onDisk ? 'file' : 'blobs' });
             drain();
         } else if (data.abort) {
-            const stopped = sink;
-            sink = null;
+            const stopped = sink ?? failedSink;
+            sink = failedSink = null;
             await stopped?.abort();
             self.postMessage({ aborted: true });
         }
     } catch (error) {
-        sink = null;
-        report(error);
+        fail(error);
     }
 }

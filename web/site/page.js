@@ -2,6 +2,7 @@
 // form, both made by the library compiled to WebAssembly. All but the library
 // works at once: the form holds its link's values and a press or a class asked
 // for while the library loads is done once it is ready.
+import { DownloadError } from './class_downloads.js';
 import { makeClass, startDownloadService, warmWorkers } from './class_maker.js';
 import { previewRows, showPreview } from './class_preview.js';
 import { buildClassic, fillClassic } from './classic_view.js';
@@ -159,6 +160,10 @@ newgame.addEventListener('keydown', (event) => {
         randomizeButton.click();
     }
 });
+// A double click, or Enter held down, is one press: a small class may be made
+// before the second comes.
+$('make').addEventListener('click', (event) => event.detail > 1 && event.preventDefault());
+$('classform').addEventListener('keydown', (event) => event.key === 'Enter' && event.repeat && event.preventDefault());
 // The form never submits itself (its method is "dialog"): the page makes the class.
 $('classform').addEventListener('submit', (event) => {
     event.preventDefault();
@@ -232,13 +237,13 @@ function setMaking(on) {
     makeButton.disabled = on;
 }
 
-function showClassPreview(request, name) {
-    const rows = Math.min(previewRows, request.count);
-    const text = new TextDecoder().decode(hoopforge.documentRows('jsonl', request.season, request.seed, request.start, rows, true));
-    $('preview-heading').textContent = `${name}: ${request.count} rows, seed ${request.seed}`
-        + (rows < request.count ? `; the first ${rows} of them` : '');
-    const gameColumns = hoopforge.gameColumns(request.format, request.season, request.seed, request.start, rows);
-    showPreview($('preview-table'), text, request.start, gameColumns);
+function showClassPreview(plan) {
+    const rows = Math.min(previewRows, plan.count);
+    const text = new TextDecoder().decode(hoopforge.documentRows('jsonl', plan.season, plan.seed, plan.start, rows, true));
+    $('preview-heading').textContent = `${plan.name}: ${plan.count} rows, seed ${plan.seed}`
+        + (rows < plan.count ? `; the first ${rows} of them` : '');
+    const gameColumns = hoopforge.gameColumns(plan.format, plan.season, plan.seed, plan.start, rows);
+    showPreview($('preview-table'), text, plan.start, gameColumns);
     preview.hidden = false;
 }
 
@@ -246,37 +251,31 @@ async function makeFromForm() {
     if (current)
         return;
     const form = values();
-    const problems = hoopforge.checkForm(form.count, form.seed, form.start, form.season, form.format);
-    if (!showProblems(problems)) {
+    // Checked and seeded by the library, once: the plan the workers make.
+    const { problems, plan } = hoopforge.planClass(form.count, form.seed, form.start, form.season, form.format);
+    if (!showProblems(problems) || !plan) {
         classStatus.textContent = 'Nothing was made: see the messages beside the fields.';
         return;
     }
-    if (form.seed === '') {
-        form.seed = randomSeed();
-        inputs.seed.value = form.seed;
-    }
+    inputs.seed.value = plan.seed;
     keepLink();
-    const format = formats.find((f) => f.name === form.format);
-    const count = Number(form.count);
-    const name = `hoopforge-${form.seed}-${form.start}-${form.count}.${format.extension}`;
-    const request = { format: form.format, season: Number(form.season), seed: form.seed, start: form.start, count };
+    const { count, name } = plan;
 
     progress.max = Math.max(count, 1);
     progress.value = 0;
     progressText.textContent = `0 of ${count} rows`;
-    classStatus.textContent = `Making ${name} (seed ${form.seed})…`;
+    classStatus.textContent = `Making ${name} (seed ${plan.seed})…`;
     nextStep.hidden = true;
-    showClassPreview(request, name);
+    showClassPreview(plan);
     setMaking(true);
-    const file = { name, type: format.mediaType };
-    current = makeClass(hoopforge, compiled, request, file, (rows) => {
+    current = makeClass(hoopforge, compiled, plan, (rows) => {
         progress.value = rows;
         progressText.textContent = `${rows} of ${count} rows`;
     });
     try {
-        await current.done; // the download has it
-        classStatus.textContent = `Made ${name}: ${count} rows, seed ${form.seed}.`;
-        if (form.format === 'bbgm') {
+        await current.done; // the browser has the whole file
+        classStatus.textContent = `Made ${name}: ${count} rows, seed ${plan.seed}.`;
+        if (plan.format === 'bbgm') {
             nextStep.textContent = `Next, in Basketball GM: in your league, open Draft Scouting, press Import and choose ${name}.`;
             nextStep.hidden = false;
         }
@@ -284,6 +283,8 @@ async function makeFromForm() {
         preview.hidden = true;
         if (error.name === 'AbortError')
             classStatus.textContent = 'Cancelled: nothing was downloaded.';
+        else if (error instanceof DownloadError)
+            classStatus.textContent = `${error.message}. The form is ready again.`;
         else
             classStatus.textContent = `The class could not be made (${error.message}). Nothing was downloaded; the form is ready again.`;
     } finally {

@@ -2,7 +2,7 @@
 // headless Chromium or Firefox ESR, both driven by puppeteer-core (Firefox
 // through WebDriver BiDi).
 import assert from 'node:assert/strict';
-import { createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { cpSync, createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -55,6 +55,32 @@ export async function serveSite({ root = site, headers = {}, before = async () =
         },
     };
 }
+
+// A copy of the site served, its class workers' script led by `before`;
+// stop() ends the server and removes the copy.
+export async function serveSiteWithWorkers(before) {
+    const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
+    cpSync(site, root, { recursive: true });
+    writeFileSync(path.join(root, 'class_worker.js'), before + readFileSync(path.join(root, 'class_worker.js'), 'utf8'));
+    const served = await serveSite({ root });
+    return { ...served, stop() { served.stop(); rmSync(root, { recursive: true, force: true }); } };
+}
+
+// Class workers' scripts that end (a worker that stops), at a chunk: one
+// worker once, at its chunk 3, and every worker at its first.
+export const stoppingWorkers = {
+    'one worker stops at its chunk 3, once': `let stopOne = true;
+const told = new BroadcastChannel('hoopforge test stop');
+told.onmessage = () => { stopOne = false; };
+addEventListener('message', (event) => {
+    if (event.data.chunk === 3 && stopOne) { told.postMessage('stopped'); event.stopImmediatePropagation(); self.close(); }
+});
+`,
+    'every worker stops at its first chunk': `addEventListener('message', (event) => {
+    if (event.data.chunk !== undefined) { event.stopImmediatePropagation(); self.close(); }
+});
+`,
+};
 
 // A careful host's policy, which the page must run under: no code made at
 // run time and no inline styles.
@@ -114,16 +140,20 @@ export function servedInChromium() {
 // requests to other hosts and its downloads, in a folder of its own, watched. Options:
 // the viewport (width, height, isMobile, deviceScaleFactor), scheme
 // ('dark'), fileSystem (false: a browser without the origin's private file
-// system), serviceWorker (true: the page's requests go through the site's
+// system), downloadService (false: a browser without service workers for
+// the page, whose classes go whole through the file writer), serviceWorker
+// (true: the page's requests go through the site's
 // service workers, as a visitor's do, and a class downloads through its
 // own; else they go to the server, so that a test can answer them), beside
 // (a page opened before: this one opens as another tab in its context,
 // sharing its storage, locks and downloads), uniqueNames (each download
 // saved under a name of the browser's own, so two of one name both stay),
+// downloadFolder (Chromium's downloads go there: one it cannot write, say),
 // and wait (false: do not wait for the page to be ready).
 export async function openPage(browser, origin, hash = '', {
     width = 1000, height = 900, isMobile = false, deviceScaleFactor = 1, scheme = 'light',
-    fileSystem = true, serviceWorker = false, beside = null, uniqueNames = false, wait = true, setUp = async () => {},
+    fileSystem = true, downloadService = true, serviceWorker = false, beside = null, uniqueNames = false, wait = true,
+    downloadFolder = null, setUp = async () => {},
 } = {}) {
     const chromium = (await browser.version()).toLowerCase().includes('chrom');
     const downloads = beside?.downloads ?? mkdtempSync(path.join(tmpdir(), 'hoopforge-page-'));
@@ -136,6 +166,8 @@ export async function openPage(browser, origin, hash = '', {
     // A browser without the origin's private file system keeps the class in Blobs.
     if (!fileSystem)
         await page.evaluateOnNewDocument(() => { delete StorageManager.prototype.getDirectory; });
+    if (!downloadService)
+        await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
     const problems = [];
     page.on('console', (message) => message.type() === 'error' && problems.push(`console: ${message.text()}`));
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -161,7 +193,7 @@ export async function openPage(browser, origin, hash = '', {
                 ++window.liveWorkers;
             }
             postMessage(message, ...rest) {
-                if (message.count !== undefined)
+                if (message.chunk !== undefined)
                     ++window.chunksAsked;
                 super.postMessage(message, ...rest);
             }
@@ -172,11 +204,13 @@ export async function openPage(browser, origin, hash = '', {
         };
     });
     const finished = beside?.finished ?? [];
+    const failed = beside?.failed ?? []; // downloads the browser cancelled
     if (chromium && !beside) {
         const session = await page.createCDPSession();
         await session.send('Browser.setDownloadBehavior', { behavior: uniqueNames ? 'allowAndName' : 'allow',
-            downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
-        session.on('Browser.downloadProgress', (event) => event.state === 'completed' && finished.push(event));
+            downloadPath: downloadFolder ?? downloads, eventsEnabled: true, browserContextId: context.id });
+        session.on('Browser.downloadProgress', (event) => event.state !== 'inProgress'
+            && (event.state === 'completed' ? finished : failed).push(event));
     }
     await page.setViewport({ width, height, isMobile, deviceScaleFactor, hasTouch: isMobile });
     if (chromium)
@@ -194,6 +228,7 @@ export async function openPage(browser, origin, hash = '', {
         context,
         downloads,
         finished,
+        failed,
         files,
         // The one file downloaded, once the browser has it whole.
         async download(timeout = 120_000) {

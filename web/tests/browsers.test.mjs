@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
-import { browserNames, launchBrowser, openPage, serveSite } from './browser.mjs';
+import { browserNames, classFiles, launchBrowser, openPage, serveSite, serveSiteWithWorkers, stoppingWorkers } from './browser.mjs';
 import { cli, toolWithPageLogos } from './library.mjs';
 
 const tool = (args) => toolWithPageLogos(execFileSync(cli, [...args, '--jobs', '1'], { maxBuffer: 1 << 28 }));
@@ -56,9 +56,30 @@ for (const [name, shown] of Object.entries(browserNames)) {
                 const extension = { csv: 'csv', bbgm: 'json' }[values.format];
                 assert.equal(file.name, `hoopforge-${values.seed}-${values.start}-${values.count}.${extension}`);
                 assert.ok(file.bytes.toString('utf8') === expected, `${file.bytes.length} bytes against ${expected.length}`);
+                assert.deepEqual(await classFiles(opened.page), []);
                 assert.deepEqual(opened.problems, []);
                 await opened.close();
             });
         }
+
+        test(`${shown}: a worker that stops mid-class leaves its chunks to the others, and Cancel leaves nothing`, async () => {
+            const served = await serveSiteWithWorkers(stoppingWorkers['one worker stops at its chunk 3, once']);
+            try {
+                const opened = await openPage(browser, served.origin, '#seed=6&count=100000&season=2027&format=csv',
+                    { serviceWorker: true });
+                await opened.page.click('#make');
+                const file = await opened.download();
+                assert.ok(file.bytes.toString('utf8') === tool(['--seed', '6', '--count', '100000', '--season', '2027']));
+                await opened.page.$eval('#count', (input) => { input.value = '10000000'; });
+                await opened.page.click('#make');
+                await opened.page.waitForFunction(() => document.getElementById('progress').value > 0);
+                await opened.page.click('#cancel');
+                await opened.page.waitForFunction(() => document.getElementById('class-status').textContent.startsWith('Cancelled'));
+                assert.deepEqual(await classFiles(opened.page), []);
+                await opened.close();
+            } finally {
+                served.stop();
+            }
+        });
     });
 }

@@ -21,15 +21,30 @@ export async function loadLibrary() {
     return loadHoopforge({ wasmBinary: readFileSync(path.join(site, 'hoopforge.wasm')) });
 }
 
-// A class's whole document made the way the page makes it: opening, chunks of
-// rows by start, closing.
-export function documentOf(library, { format, season, seed, start, count, chunk = count }) {
-    const parts = [library.documentBegin(format, season)];
-    for (let offset = 0; offset < count; offset += chunk) {
-        const rows = Math.min(chunk, count - offset);
-        parts.push(library.documentRows(format, season, String(seed), (BigInt(start) + BigInt(offset)).toString(), rows, offset === 0));
+// A class's plan, as the page asks the library for it.
+export function planOf(library, { format, season, seed, start, count }) {
+    const { problems, plan } = library.planClass(String(count), String(seed), String(start), String(season), format);
+    if (!plan)
+        throw new Error(JSON.stringify(problems));
+    return plan;
+}
+
+// A class's whole document made the way the page makes it: the plan's head,
+// chunks of rows by start (of `chunk` rows, or the plan's own), its tail.
+export function documentOf(library, { chunk, ...asked }) {
+    const plan = planOf(library, asked);
+    const parts = [plan.head];
+    if (chunk === undefined) {
+        for (let index = 0; index < plan.chunks; ++index)
+            parts.push(library.chunkBytes(plan, index));
+    } else {
+        for (let offset = 0; offset < plan.count; offset += chunk) {
+            const rows = Math.min(chunk, plan.count - offset);
+            parts.push(library.documentRows(plan.format, plan.season, plan.seed,
+                (BigInt(plan.start) + BigInt(offset)).toString(), rows, offset === 0));
+        }
     }
-    parts.push(library.documentEnd(format, season, count === 0));
+    parts.push(plan.tail);
     return Buffer.concat(parts.map((part) => Buffer.from(part)));
 }
 

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { cli, documentOf, golden, loadLibrary, toolWithPageLogos } from './library.mjs';
+import { cli, documentOf, golden, loadLibrary, planOf, toolWithPageLogos } from './library.mjs';
 
 const library = await loadLibrary();
 
@@ -24,7 +24,7 @@ test('the rarer branches of seed 42, each made on its own from its start', () =>
     const starts = [10, 8, 5, 23, 1469];
     const made = starts.map((start) =>
         Buffer.from(library.documentRows('csv', 2027, '42', String(start), 1, true)).toString('utf8'));
-    assert.equal(Buffer.from(library.documentBegin('csv', 2027)).toString(), `${header}\r\n`);
+    assert.equal(Buffer.from(planOf(library, { format: 'csv', season: 2027, seed: 42, start: 0, count: 1 }).head).toString(), `${header}\r\n`);
     assert.deepEqual(made, rows.map((row) => `${row}\r\n`));
 });
 
@@ -36,6 +36,9 @@ test('chunks of any size join into the tool\'s document, at the far end of a see
         { format: 'csv', seed: '2027', start: '123456789', count: 0, chunk: 1 },
         { format: 'json', seed: '1', start: '0', count: 0, chunk: 1 },
         { format: 'bbgm', seed: '1', start: '0', count: 0, chunk: 1 },
+        // The plan's own chunks, across a chunk's end.
+        { format: 'csv', seed: '5', start: '77', count: 8192 * 2 + 3 },
+        { format: 'bbgm', seed: '6', start: '0', count: 8193 },
     ];
     for (const c of cases) {
         const tool = execFileSync(cli, ['--seed', c.seed, '--start', c.start, '--count', String(c.count),
@@ -47,24 +50,50 @@ test('chunks of any size join into the tool\'s document, at the far end of a see
 
 // The checks themselves are the request library's (tests/request_test.cpp):
 // here the page's names and keys reach them, and the page's own ceiling.
-test('the form is checked by the tool\'s check, in the page\'s names', () => {
+test('a class is checked by the tool\'s check, in the page\'s names, and planned once', () => {
     const fine = { count: '70', seed: '2027', start: '0', season: '2027', format: 'bbgm' };
-    const check = (changed) => {
+    const planned = (changed) => {
         const form = { ...fine, ...changed };
-        return library.checkForm(form.count, form.seed, form.start, form.season, form.format);
+        return library.planClass(form.count, form.seed, form.start, form.season, form.format);
     };
-    assert.deepEqual(check({}), {});
-    assert.deepEqual(check({ seed: '', start: '5000' }), {}, 'the page picks a seed');
+    const { problems, plan } = planned({});
+    assert.deepEqual(problems, {});
+    assert.deepEqual({ ...plan, head: undefined, tail: undefined }, {
+        seed: '2027', start: '0', count: 70, season: 2027, format: 'bbgm', chunkRows: 8192, chunks: 1, inFlight: 32,
+        head: undefined, tail: undefined, name: 'hoopforge-2027-0-70.json', type: 'application/json',
+        command: 'hoopforge-cli --seed 2027 --start 0 --count 70 --season 2027 --format bbgm --output hoopforge-2027-0-70.json',
+    });
     const refused = [
         [{ count: 'ten' }, 'count', "Count must be a whole number from 0 to 2147483647, not 'ten'"],
         [{ season: '' }, 'season', 'Season needs a year from 1900 to 2200'],
         [{ count: '10000001' }, 'count', 'The page makes classes of at most 10000000 prospects; hoopforge-cli makes larger ones, in shards'],
         [{ start: '288230376151711700', count: '45' }, 'start', 'Start plus Count must be at most 288230376151711744 (2^58)'],
         [{ format: 'xml' }, 'format', "Format must be csv, jsonl, json or bbgm, not 'xml'"],
+        [{ seed: '', start: '5000' }, 'start', 'Start needs a Seed'],
     ];
     for (const [changed, field, message] of refused)
-        assert.deepEqual(check(changed), { [field]: message }, JSON.stringify(changed));
-    assert.deepEqual(Object.keys(check({ count: 'x', seed: 'y', season: '' })).sort(), ['count', 'season', 'seed']);
+        assert.deepEqual(planned(changed), { problems: { [field]: message } }, JSON.stringify(changed));
+    assert.deepEqual(Object.keys(planned({ count: 'x', seed: 'y', season: '' }).problems).sort(), ['count', 'season', 'seed']);
+});
+
+test('a class asked for without a seed is given one by the library, drawn anew each time', () => {
+    const seeds = [0, 1].map(() => planOf(library, { format: 'csv', season: 2027, seed: '', start: 0, count: 3 }).seed);
+    for (const seed of seeds)
+        assert.match(seed, /^\d+$/);
+    assert.notEqual(seeds[0], seeds[1]);
+    const plan = planOf(library, { format: 'jsonl', season: 2027, seed: '', start: 0, count: 3 });
+    assert.equal(plan.name, `hoopforge-${plan.seed}-0-3.jsonl`);
+});
+
+test('a chunk kept in the library is the chunk made, and a plan has no chunk past its end', () => {
+    const plan = planOf(library, { format: 'csv', season: 2027, seed: 9, start: 0, count: 8200 });
+    for (const index of [0, 1]) {
+        const size = library.keepChunk(plan, index);
+        assert.deepEqual(Buffer.from(library.keptRowsView(index)), Buffer.from(library.chunkBytes(plan, index)));
+        assert.equal(size, library.chunkBytes(plan, index).length);
+        library.dropRows(index);
+    }
+    assert.throws(() => library.chunkBytes(plan, 2), /no chunk 2/);
 });
 
 test('a prospect of a seed is prospect 0 of its class, its logo beside the page', () => {

@@ -8,7 +8,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
+import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, serveSiteWithWorkers, servedInChromium,
+    stoppingWorkers } from './browser.mjs';
 import { cli, site as builtSite, toolWithPageLogos } from './library.mjs';
 
 const shared = servedInChromium();
@@ -220,13 +221,15 @@ describe("a class's files, and a careful host", () => {
             const refused = await serveSite({ root });
             try {
                 // Large enough that the workers still make rows once the file is open.
-                const view = await openPage('#seed=9&count=1000000&season=2027&format=csv', { origin: refused.origin });
+                const view = await openPage('#seed=9&count=1000000&season=2027&format=csv',
+                    { origin: refused.origin, downloadService: false });
                 await view.page.click('#make');
                 const file = await view.download();
                 assert.ok(file.bytes.toString('utf8') === tool(['--seed', '9', '--count', '1000000', '--season', '2027']));
                 assert.equal(await view.page.evaluate(() => performance.getEntriesByName('hoopforge class writer last written by a worker').length > 0),
                     workersWrite);
-                assert.deepEqual(await classFiles(view.page), []);
+                // Nothing tells when a download of the whole file has it: it stays until the next class.
+                assert.equal((await classFiles(view.page)).length, 1);
                 assert.deepEqual(view.problems, []);
                 await view.close();
             } finally {
@@ -249,12 +252,12 @@ describe("a class's files, and a careful host", () => {
     };
 
     test('a reload mid-class leaves no file behind, and keeps the file another tab writes', async () => {
-        const keeps = await openPage('#seed=4&count=10000000&format=csv');
+        const keeps = await openPage('#seed=4&count=10000000&format=csv', { downloadService: false });
         await keeps.page.click('#make');
         await rowsMade(keeps);
         const [kept] = await filesOnce(keeps.page, (names) => names.length === 1);
         // Another tab of the same browser: the same private file system and locks.
-        const reloads = await openPage('#seed=5&count=10000000&format=csv', { beside: keeps });
+        const reloads = await openPage('#seed=5&count=10000000&format=csv', { beside: keeps, downloadService: false });
         await reloads.page.click('#make');
         await rowsMade(reloads);
         await filesOnce(reloads.page, (names) => names.length === 2);
@@ -271,7 +274,7 @@ describe("a class's files, and a careful host", () => {
     test('without the private file system a class larger than the page can hold is refused before a row is made', async () => {
         for (const [hash, file] of [['#seed=1&count=10000000&season=2027&format=csv', 'hoopforge-1-0-10000000.csv'],
             ['#seed=2&start=5&count=1000000&season=2030&format=json', 'hoopforge-2-5-1000000.json']]) {
-            const view = await openPage(hash, { fileSystem: false });
+            const view = await openPage(hash, { fileSystem: false, downloadService: false });
             await view.page.click('#make');
             await view.page.waitForFunction(() => document.getElementById('making').hidden
                 && document.getElementById('class-status').textContent !== '');
@@ -320,4 +323,150 @@ describe("a class's files, and a careful host", () => {
                 await tab.close();
         });
     }
+});
+
+describe('downloads and storage the browser refuses, and workers that stop', () => {
+    const statusOf = (view) => view.page.$eval('#class-status', (s) => s.textContent);
+    const formReady = (view) => view.page.waitForFunction(() => document.getElementById('making').hidden
+        && !document.getElementById('make').disabled && document.getElementById('class-status').textContent !== ''
+        && !document.getElementById('class-status').textContent.startsWith('Making'), { timeout: 60_000 });
+
+    // A download folder on a file system of 1 MiB, where the system lets this user mount one.
+    const tinyDisk = () => {
+        const folder = mkdtempSync(path.join(tmpdir(), 'hoopforge-full-'));
+        try {
+            execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1m', 'tmpfs', folder], { stdio: 'ignore' });
+        } catch {
+            rmSync(folder, { recursive: true, force: true });
+            return null;
+        }
+        return { folder, remove: () => { execFileSync('umount', [folder]); rmSync(folder, { recursive: true, force: true }); } };
+    };
+    const refusals = [
+        { where: 'a folder it cannot write', rows: 3 },
+        { where: 'a folder it cannot write', rows: 100000 },
+        { where: 'a full disk', rows: 100000 },
+        { where: 'a full disk', rows: 5300 }, // 1.07 MB: the disk fills in the class's last bytes
+    ];
+    for (const { where, rows } of refusals) {
+        test(`a download of ${rows} rows refused by ${where} is said so, and the form is ready again`, async (t) => {
+            const disk = where === 'a full disk' ? tinyDisk() : { folder: '/dev/null/downloads', remove() {} };
+            if (!disk) {
+                t.skip('no file system can be mounted here');
+                return;
+            }
+            try {
+                const view = await openPage(`#seed=3&count=${rows}&season=2027&format=csv`, { downloadFolder: disk.folder });
+                await view.page.click('#make');
+                await formReady(view);
+                assert.equal(await statusOf(view), 'The download was cancelled: nothing was saved. The form is ready again.');
+                assert.equal(view.finished.length, 0);
+                assert.ok(view.failed.length > 0, 'the browser cancelled the download');
+                assert.deepEqual(await classFiles(view.page), []);
+                await view.close();
+            } finally {
+                disk.remove();
+            }
+        });
+    }
+
+    // The private file system's path, where the browser has no service worker
+    // for the page, under a quota of 8 MiB, which Chromium 156 holds writes
+    // to but does not tell in its estimate: the estimate is the test's.
+    const quota = 8 * 2 ** 20;
+    const estimating = (estimate) => (page) => page.evaluateOnNewDocument((told) => {
+        StorageManager.prototype.estimate = async () => told;
+    }, estimate);
+    const withQuota = async (page) => {
+        const session = await page.createCDPSession();
+        await session.send('Storage.overrideQuotaForOrigin', { origin: shared.site.origin, quotaSize: quota });
+    };
+    test('a class larger than the free storage is refused before any work, with the tool\'s command', async () => {
+        const view = await openPage('#seed=1&count=100000&season=2027&format=csv', { downloadService: false,
+            setUp: estimating({ quota, usage: 2 ** 20 }) });
+        await view.page.click('#make');
+        await formReady(view);
+        const status = await statusOf(view);
+        assert.match(status, /^The class could not be made \(this class would take about 21 MB, and this browser has 8 MB of storage free for the page\. /);
+        assert.ok(status.includes('Make it with hoopforge-cli: hoopforge-cli --seed 1 --start 0 --count 100000 --season 2027 '
+            + '--format csv --output hoopforge-1-0-100000.csv'), status);
+        assert.equal(await view.page.evaluate(() => window.chunksAsked), 0);
+        await view.close();
+    });
+
+    test('a class that fills the storage as it is written says so and leaves nothing of it', async () => {
+        // The storage says there is room, as it may where others use it meanwhile.
+        const view = await openPage('#seed=1&count=100000&season=2027&format=csv', { downloadService: false,
+            setUp: async (page) => {
+                await withQuota(page);
+                await estimating({ quota: 2 ** 40, usage: 0 })(page);
+            } });
+        await view.page.click('#make');
+        await formReady(view);
+        assert.match(await statusOf(view), /^The class could not be made \(the file could not be written: the browser's storage for the page is full/);
+        await view.page.waitForFunction(() => window.liveWorkers === 0);
+        assert.deepEqual(await classFiles(view.page), []);
+        await view.close();
+    });
+
+    for (const [stops, script] of Object.entries(stoppingWorkers)) {
+        test(`${stops}: the class is made by the others, or fails in words, and the form is ready again`, async () => {
+            const served = await serveSiteWithWorkers(script);
+            try {
+                const view = await openPage('#seed=6&count=100000&season=2027&format=csv', { origin: served.origin });
+                await view.page.click('#make');
+                await formReady(view);
+                if (stops.startsWith('every')) {
+                    assert.equal(await statusOf(view), 'The class could not be made (its workers stopped making rows). '
+                        + 'Nothing was downloaded; the form is ready again.');
+                    assert.equal(view.finished.length, 0);
+                } else {
+                    assert.match(await statusOf(view), /^Made /);
+                    const file = await view.download();
+                    assert.ok(file.bytes.toString('utf8') === tool(['--seed', '6', '--count', '100000', '--season', '2027']));
+                }
+                await view.close();
+            } finally {
+                served.stop();
+            }
+        });
+    }
+
+    test('Make class double-clicked, Enter pressed twice while making, or held down, makes one class each', async () => {
+        // A class so small that it may be made before the second click comes.
+        const view = await openPage('#seed=2&count=3&season=2027&format=csv');
+        await view.page.click('#make', { count: 2, delay: 150 });
+        await formReady(view);
+        await view.page.$eval('#count', (input) => { input.value = '100000'; });
+        await view.page.focus('#count');
+        await view.page.keyboard.press('Enter');
+        await view.page.keyboard.press('Enter');
+        await formReady(view);
+        await view.page.$eval('#count', (input) => { input.value = '3'; });
+        await view.page.keyboard.down('Enter');
+        for (let repeat = 0; repeat < 3; ++repeat) {
+            await new Promise((resolve) => setTimeout(resolve, 150));
+            await view.page.keyboard.down('Enter'); // a held key's repeats
+        }
+        await view.page.keyboard.up('Enter');
+        await formReady(view);
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.equal(view.finished.length, 3, 'one download a press, and no more');
+        await view.close();
+    });
+
+    test('a reload mid-class ends its download, and leaves nothing in the storage', async () => {
+        const view = await openPage('#seed=4&count=10000000&format=csv');
+        await view.page.click('#make');
+        await view.page.waitForFunction(() => document.getElementById('progress').value > 100000);
+        await view.page.reload();
+        await view.page.waitForSelector('html[data-ready]');
+        const deadline = Date.now() + 20_000;
+        while (view.failed.length === 0 && Date.now() < deadline)
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        assert.equal(view.failed.length, 1);
+        assert.equal(view.finished.length, 0);
+        assert.deepEqual(await classFiles(view.page), []);
+        await view.close();
+    });
 });

@@ -57,7 +57,7 @@ request with_seed(request asked);
 class request {
 public:
     std::int64_t count() const { return count_; }
-    const std::optional<std::uint64_t>& seed() const { return seed_; } // none: clock-seeded, every run different
+    const std::optional<std::uint64_t>& seed() const { return seed_; } // none: with_seed draws one from the system
     std::uint64_t start() const { return start_; }                     // number of the first prospect
     int jobs() const { return jobs_; }                                 // workers making prospects; 1: no threads
     formats::format format() const { return format_; }

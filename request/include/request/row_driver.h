@@ -1,9 +1,9 @@
+// Hoopforge: a request's rows made from its seed, and its document as its format writes it
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "formats/writer.h"
@@ -20,12 +20,13 @@ struct row_range {
 };
 
 // Makes a request's rows into a sink, chunk by chunk, with a test between
-// chunks that may stop it. One driver a thread: it keeps its source (in a
-// seeded class each prospect from its own place in the seed's stream, without
-// a seed one after another from a clock-seeded source) and its record, whose
+// chunks that may stop it. One driver a thread: it keeps its source (each
+// prospect from its own place in the seed's stream) and its record, whose
 // texts keep their storage from row to row.
 class row_driver {
 public:
+    // `chosen` is seeded (with_seed gives every front end's request its seed);
+    // throws std::bad_optional_access where it is not.
     row_driver(const request& chosen, const logo_folder& logos);
 
     // Calls sink(row, prospect) for each row of `rows` in order, and after
@@ -53,18 +54,11 @@ public:
     }
 
 private:
-    void make(std::int64_t row)
-    {
-        if (seeded_)
-            newprospect(*seeded_, start_ + static_cast<std::uint64_t>(row), logos_, prospect_);
-        else
-            newprospect(*clocked_, logos_, prospect_);
-    }
+    void make(std::int64_t row) { newprospect(seeded_, start_ + static_cast<std::uint64_t>(row), logos_, prospect_); }
 
     const logo_folder& logos_;
     std::uint64_t start_;
-    std::optional<seeded_source> seeded_;
-    std::optional<pcg_source> clocked_;
+    seeded_source seeded_;
     prospect prospect_;
 };
 

@@ -28,9 +28,8 @@ public:
 
 // Where a run's rows go: into text, each chunk's taken in order, so that a
 // chunk that a paused worker holds up may be made again by another, the first
-// to finish giving it (a seeded class gives the same rows again, an unseeded
-// one others as good); or into the sinks themselves (columns filled in
-// place), each row made once.
+// to finish giving it (its seed gives the same rows again); or into the sinks
+// themselves (columns filled in place), each row made once.
 enum class rows_into { text, sinks };
 
 // How many threads made a class.
