@@ -6,6 +6,8 @@
 //                                every box and showing a logo on the screen
 //   newgame_probe press N blank  the same, the picture left blank
 //   newgame_probe close          closes it as its close box does
+//   newgame_probe answer TEXT    presses the button TEXT (without its &) of
+//                                another program's dialog, as the installer's
 // Waits 60 seconds at most for the window; exits 0 when everything held.
 #include <windows.h>
 
@@ -239,11 +241,69 @@ int press(HWND window, int presses, bool logo)
     return failures == 0 ? 0 : 1;
 }
 
+// The button of a visible top-level window whose text, its & taken out, is `text`.
+HWND find_button(const std::wstring& text)
+{
+    struct search {
+        const std::wstring& text;
+        HWND found = nullptr;
+    } wanted {text};
+    ::EnumWindows(
+        [](HWND top, LPARAM data) -> BOOL {
+            if (!::IsWindowVisible(top))
+                return TRUE;
+            ::EnumChildWindows(
+                top,
+                [](HWND child, LPARAM data) -> BOOL {
+                    auto& wanted = *reinterpret_cast<search*>(data);
+                    std::wstring shown = text_of(child);
+                    std::erase(shown, L'&');
+                    if (_wcsicmp(class_of(child).c_str(), L"Button") != 0 || shown != wanted.text
+                        || !::IsWindowVisible(child) || !::IsWindowEnabled(child))
+                        return TRUE;
+                    wanted.found = child;
+                    return FALSE;
+                },
+                data);
+            return reinterpret_cast<search*>(data)->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+int answer(const std::string& text)
+{
+    HWND button = nullptr;
+    if (!wait_for([&] { return (button = find_button(utf16(text))) != nullptr; }, 60)) {
+        fail("no dialog offers " + text);
+        return 1;
+    }
+    wchar_t title[256] {};
+    ::GetWindowTextW(::GetAncestor(button, GA_ROOT), title, static_cast<int>(std::size(title)));
+    std::printf("pressed %s in \"%ls\"", text.c_str(), title);
+    // What the dialog says, as a message box says it.
+    ::EnumChildWindows(
+        ::GetAncestor(button, GA_ROOT),
+        [](HWND child, LPARAM) -> BOOL {
+            if (_wcsicmp(class_of(child).c_str(), L"Static") == 0 && ::IsWindowVisible(child)
+                && !text_of(child).empty())
+                std::printf(": %ls", text_of(child).c_str());
+            return TRUE;
+        },
+        0);
+    std::printf("\n");
+    ::PostMessageW(::GetParent(button), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+        reinterpret_cast<LPARAM>(button));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "answer" && argc == 3)
+        return answer(argv[2]);
     const HWND window = find_window();
     if (window == nullptr) {
         std::printf("FAIL: no visible window of class %s\n", std::string(layout::newgame.name).c_str());
@@ -257,6 +317,6 @@ int main(int argc, char* argv[])
         ::PostMessageW(window, WM_CLOSE, 0, 0);
         return wait_for([&] { return !::IsWindow(window); }, 30) ? 0 : 1;
     }
-    std::printf("usage: newgame_probe layout | press N logo|blank | close\n");
+    std::printf("usage: newgame_probe layout | press N logo|blank | close | answer TEXT\n");
     return 2;
 }
