@@ -47,7 +47,7 @@ void warn_of_replaced_logo_folder(const hoopforge::request::request& chosen, con
 void write_class(const options& chosen)
 {
     namespace platform = hoopforge::platform;
-    const hoopforge::logo_folder logos(platform::installed_logo_folder());
+    const hoopforge::logo_folder logos(platform::record_logo_folder());
     const hoopforge::request::request& request = *chosen.request;
     platform::destination to(chosen.output);
     warn_of_replaced_logo_folder(request, logos);

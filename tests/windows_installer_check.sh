@@ -65,8 +65,8 @@ mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 diff -r --exclude=uninstall.exe "$work/zip/hoopforge-$version" "$machine_folder" || fail "the zip does not hold the installed files"
 
-# The installed tool, its logos where it was installed.
-sed 's|{schools}/|C:\\Program Files\\Hoopforge\\schools\\|g' "$golden" >"$work/golden.csv"
+# The installed tool: its records name c:\schools\, as on every Windows machine.
+sed 's|{schools}/|c:\\schools\\|g' "$golden" >"$work/golden.csv"
 "${wine[@]}" 'C:\Program Files\Hoopforge\hoopforge-cli.exe' --count 5 --seed 42 >"$work/seed42.csv" ||
     fail "the installed tool ended with status $?"
 cmp "$work/seed42.csv" "$work/golden.csv" || { fail "the installed tool does not write the golden rows"; diff "$work/seed42.csv" "$work/golden.csv" | head; }

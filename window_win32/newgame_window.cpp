@@ -101,9 +101,10 @@ SIZE text_extent(HDC dc, HFONT font, const std::wstring& text)
 
 } // namespace
 
-newgame_window::newgame_window(random_source& source, logo_folder logos)
+newgame_window::newgame_window(random_source& source, logo_folder logos, std::filesystem::path copies)
     : source_(source)
     , logos_(std::move(logos))
+    , copies_(std::move(copies))
 {
     for (std::size_t i = 0; i < layout::boxes.size(); ++i) {
         shows_[i] = &field_named(layout::boxes[i]->shows);
@@ -338,7 +339,20 @@ void newgame_window::display(const prospect& p)
             shown_[i] = std::move(text);
         }
     }
-    show_logo(p.logo.empty() ? std::filesystem::path() : std::filesystem::path(platform::utf16(p.logo)));
+    show_logo(picture_file(p.logo));
+}
+
+std::filesystem::path newgame_window::picture_file(const std::string& logo) const
+{
+    if (logo.empty())
+        return {};
+    std::filesystem::path file(platform::utf16(logo));
+    const std::string& folder = logos_.folder();
+    std::error_code unreachable;
+    if (!copies_.empty() && logo.starts_with(folder)
+        && !std::filesystem::exists(std::filesystem::symlink_status(file, unreachable)))
+        file = copies_ / platform::utf16(logo.substr(folder.size()));
+    return file;
 }
 
 void newgame_window::show_logo(const std::filesystem::path& file)

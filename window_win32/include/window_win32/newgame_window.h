@@ -33,9 +33,10 @@ constexpr int control_id(std::size_t index)
 // the one command, "Randomize", the default button.
 class newgame_window {
 public:
-    // Each prospect's logo is a picture in `logos`. Throws std::system_error
-    // when Windows will not make the window.
-    newgame_window(random_source& source, logo_folder logos);
+    // Each prospect's logo is a picture in `logos`; one that is not there is
+    // shown from `copies` where that is given, read with the same checks.
+    // Throws std::system_error when Windows will not make the window.
+    newgame_window(random_source& source, logo_folder logos, std::filesystem::path copies = {});
     ~newgame_window();
     newgame_window(const newgame_window&) = delete;
     newgame_window& operator=(const newgame_window&) = delete;
@@ -50,6 +51,9 @@ public:
     // Shows the picture in `file` in Picture1; on failure leaves it blank and
     // says why in its tooltip and on standard error. An empty name blanks it.
     void show_logo(const std::filesystem::path& file);
+    // The file that shows the picture `logo` names: that one, or where it is
+    // not there, its copy.
+    std::filesystem::path picture_file(const std::string& logo) const;
 
     bool shows_logo() const { return static_cast<bool>(logo_); }
     // Picture1's tooltip: the logo's name for screen readers, or why it is blank.
@@ -76,6 +80,7 @@ private:
 
     random_source& source_;
     logo_folder logos_;
+    std::filesystem::path copies_;
     logo_decoder decoder_;
     HWND window_ = nullptr;
     HWND tooltips_ = nullptr;
