@@ -101,6 +101,47 @@ std::string shown(const layout::rect& r)
     return text;
 }
 
+HWND control_named(HWND window, std::string_view name)
+{
+    return ::GetDlgItem(window, win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+}
+
+// Scrolled to its end, the scrolling window shows Randomize whole, where a
+// click at its middle presses it; and back at the start, the name's box.
+void check_reach(HWND window)
+{
+    const HWND button = control_named(window, "Command2"), name = control_named(window, "nametxt");
+    RECT client {};
+    ::GetClientRect(window, &client);
+    const auto inside = [&](HWND control) {
+        RECT at {};
+        ::GetWindowRect(control, &at);
+        ::MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&at), 2);
+        POINT middle {(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+        ::ClientToScreen(window, &middle);
+        return at.left >= 0 && at.top >= 0 && at.right <= client.right && at.bottom <= client.bottom
+            && ::WindowFromPoint(middle) == control;
+    };
+    // The scrolled client's far corner, where the table's is at the end.
+    const auto end_shown = [&] {
+        const layout::rect picture = rect_in(control_named(window, "Picture1"), window);
+        const layout::rect at = scaled(layout::find("Picture1")->at), table = scaled(layout::newgame.client);
+        return picture.left - at.left + table.width == std::min<LONG>(client.right, table.width)
+            && picture.top - at.top + table.height == std::min<LONG>(client.bottom, table.height);
+    };
+    for (const int bar : {WM_HSCROLL, WM_VSCROLL})
+        ::SendMessageTimeoutW(window, static_cast<UINT>(bar), SB_BOTTOM, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    const bool end = wait_for([&] { return end_shown() && inside(button); }, 5);
+    std::printf("scrolled to the end, the table's client area ends at the window's, Randomize %s\n",
+        end ? "shown whole" : "NOT SHOWN WHOLE");
+    if (!end)
+        fail("scrolled to its end, the window does not show the end of the client area and Randomize whole");
+    for (const int bar : {WM_HSCROLL, WM_VSCROLL})
+        ::SendMessageTimeoutW(window, static_cast<UINT>(bar), SB_TOP, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    if (!wait_for([&] { return inside(name); }, 5))
+        fail("scrolled back to its start, the window does not show the name's box");
+}
+
 int check_layout(HWND window)
 {
     // At the screen's density: the window is aware of each monitor's.
@@ -120,11 +161,33 @@ int check_layout(HWND window)
     POINT origin {0, 0};
     ::ClientToScreen(window, &origin);
     const layout::rect area {origin.x, origin.y, client.right, client.bottom};
-    std::printf("%-12s %s   table %s\n", "client area", shown(area).c_str(), shown(scaled(layout::newgame.client)).c_str());
-    if (area != scaled(layout::newgame.client))
-        fail("the client area is not the table's");
-    if (::GetWindowLongW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX))
+    const layout::rect table = scaled(layout::newgame.client);
+    std::printf("%-12s %s   table %s\n", "client area", shown(area).c_str(), shown(table).c_str());
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    if (style & (WS_THICKFRAME | WS_MAXIMIZEBOX))
         fail("the window can be resized");
+    // Where the screen is too small for it, the window fits the screen and
+    // scrolls over the table's client area: each control is then where the
+    // table puts it in what scrolls.
+    POINT scrolled {};
+    if (style & (WS_HSCROLL | WS_VSCROLL)) {
+        RECT frame {};
+        ::GetWindowRect(window, &frame);
+        MONITORINFO monitor {sizeof monitor, {}, {}, 0};
+        ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        std::printf("scrolls over %d x %d, the window %ld x %ld on a screen of %ld x %ld\n", table.width, table.height,
+            frame.right - frame.left, frame.bottom - frame.top, work.right - work.left, work.bottom - work.top);
+        if (frame.left < work.left || frame.top < work.top || frame.right > work.right || frame.bottom > work.bottom)
+            fail("the scrolling window does not fit the screen");
+        // How far it is scrolled, from the picture (the other controls are held to it below).
+        const layout::rect picture = rect_in(control_named(window, "Picture1"), window);
+        scrolled = {scaled(layout::find("Picture1")->at.left) - picture.left, scaled(layout::find("Picture1")->at.top) - picture.top};
+        if (((style & WS_HSCROLL) == 0 && client.right != table.width) || ((style & WS_VSCROLL) == 0 && client.bottom != table.height))
+            fail("the window is cut off where it does not scroll");
+    } else if (area != table) {
+        fail("the client area is not the table's");
+    }
 
     int placed = 0;
     for (std::size_t i = 0; i < layout::controls.size(); ++i) {
@@ -163,7 +226,10 @@ int check_layout(HWND window)
         // A caption keeps its left, top and height, and may grow to the right
         // into its room where the face needs it (its text is measured in the
         // window's own process, by newgame_win32_test: fonts are per process).
-        const layout::rect at = rect_in(control, window), wanted = scaled(c.at);
+        layout::rect at = rect_in(control, window);
+        at.left += scrolled.x;
+        at.top += scrolled.y;
+        const layout::rect wanted = scaled(c.at);
         bool same = at == wanted;
         if (c.kind == layout::kind::caption)
             same = at.left == wanted.left && at.top == wanted.top && at.height == wanted.height
@@ -176,6 +242,8 @@ int check_layout(HWND window)
             fail(name + " is not where the table puts it");
     }
     std::printf("%d of %zu controls where the table puts them\n", placed, layout::controls.size());
+    if (style & (WS_HSCROLL | WS_VSCROLL))
+        check_reach(window);
     return failures == 0 ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numeric>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "generation/fields.h"
@@ -261,16 +262,35 @@ void newgame_window::place(UINT dpi)
     caption.lfWeight = FW_BOLD;
     caption_font_ = ::CreateFontIndirectW(&caption);
 
-    RECT frame {scaled(newgame.client.left), scaled(newgame.client.top),
-        scaled(newgame.client.left) + scaled(newgame.client.width), scaled(newgame.client.top) + scaled(newgame.client.height)};
+    // The client area the table's size where the screen has room; else the
+    // window fits the screen and scrolls over it.
+    content_ = {scaled(newgame.client.width), scaled(newgame.client.height)};
+    const RECT client {scaled(newgame.client.left), scaled(newgame.client.top),
+        scaled(newgame.client.left) + content_.cx, scaled(newgame.client.top) + content_.cy};
+    RECT frame = client;
     ::AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi);
     MONITORINFO monitor {};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const layout::rect placed = layout::placement({frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    ::SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const LONG room_width = work.right - work.left, room_height = work.bottom - work.top;
+    // The frame's measure leaves the scroll bars out: they are added here.
+    const LONG bar_width = ::GetSystemMetricsForDpi(SM_CXVSCROLL, dpi), bar_height = ::GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
+    bool across = false, down = false;
+    for (int pass = 0; pass < 2; ++pass) { // a bar of one kind takes room the other may then need
+        down = down || frame.bottom - frame.top + (across ? bar_height : 0) > room_height;
+        across = across || frame.right - frame.left + (down ? bar_width : 0) > room_width;
+    }
+    const DWORD style = window_style | (down ? WS_VSCROLL : 0) | (across ? WS_HSCROLL : 0);
+    ::SetWindowLongPtrW(window_, GWL_STYLE, style | (::GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
+    const layout::rect placed = layout::placement({frame.left, frame.top,
+                                                      std::min(frame.right - frame.left + (down ? bar_width : 0), room_width),
+                                                      std::min(frame.bottom - frame.top + (across ? bar_height : 0), room_height)},
+        {work.left, work.top, room_width, room_height});
+    ::SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height,
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    scrolled_ = {};
+    set_scroll_ranges();
 
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const layout::rect& at = controls[i].at;
@@ -321,6 +341,82 @@ void newgame_window::fit_captions()
         }
     }
     ::ReleaseDC(window_, dc);
+}
+
+// Each bar over the table's client area, a page what shows of it; twice, as
+// a bar that shows or hides changes what shows.
+void newgame_window::set_scroll_ranges()
+{
+    const LONG style = ::GetWindowLongW(window_, GWL_STYLE);
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT client {};
+        ::GetClientRect(window_, &client);
+        for (const auto& [bar, flag, size, page] : {std::tuple {SB_HORZ, WS_HSCROLL, content_.cx, client.right},
+                 std::tuple {SB_VERT, WS_VSCROLL, content_.cy, client.bottom}}) {
+            SCROLLINFO info {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, (style & flag) ? static_cast<int>(size) - 1 : 0,
+                (style & flag) ? static_cast<UINT>(std::min(page, size)) : 0, 0, 0};
+            ::SetScrollInfo(window_, bar, &info, TRUE);
+        }
+    }
+}
+
+// A line of scrolling: a box's height.
+int newgame_window::scroll_line() const
+{
+    return ::MulDiv(layout::pixels(layout::boxes.front()->at.height), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
+
+void newgame_window::scroll_to(POINT to)
+{
+    RECT client {};
+    ::GetClientRect(window_, &client);
+    to.x = std::clamp(to.x, 0L, std::max(0L, content_.cx - client.right));
+    to.y = std::clamp(to.y, 0L, std::max(0L, content_.cy - client.bottom));
+    if (to.x == scrolled_.x && to.y == scrolled_.y)
+        return;
+    ::ScrollWindowEx(window_, scrolled_.x - to.x, scrolled_.y - to.y, nullptr, nullptr, nullptr, nullptr,
+        SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    scrolled_ = to;
+    ::SetScrollPos(window_, SB_HORZ, to.x, TRUE);
+    ::SetScrollPos(window_, SB_VERT, to.y, TRUE);
+}
+
+void newgame_window::on_scroll(int bar, WORD request)
+{
+    SCROLLINFO info {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(window_, bar, &info);
+    const int line = scroll_line();
+    int at = info.nPos;
+    switch (request) {
+    case SB_LINEUP: at -= line; break;
+    case SB_LINEDOWN: at += line; break;
+    case SB_PAGEUP: at -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: at += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: at = info.nTrackPos; break;
+    case SB_TOP: at = 0; break;
+    case SB_BOTTOM: at = info.nMax; break;
+    default: return;
+    }
+    scroll_to(bar == SB_VERT ? POINT {scrolled_.x, at} : POINT {at, scrolled_.y});
+}
+
+void newgame_window::scroll_into_view(HWND control)
+{
+    RECT at {}, client {};
+    ::GetWindowRect(control, &at);
+    ::MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&at), 2);
+    ::GetClientRect(window_, &client);
+    POINT to = scrolled_;
+    if (at.right > client.right)
+        to.x += std::min(at.right - client.right, at.left);
+    else if (at.left < 0)
+        to.x += at.left;
+    if (at.bottom > client.bottom)
+        to.y += std::min(at.bottom - client.bottom, at.top);
+    else if (at.top < 0)
+        to.y += at.top;
+    scroll_to(to);
 }
 
 void newgame_window::randomize()
@@ -411,6 +507,7 @@ void newgame_window::move_focus(HWND to)
 {
     if (to == nullptr)
         return;
+    scroll_into_view(to);
     ::SetFocus(to);
     // As in a dialog: a box reached by the keyboard has its text selected, to copy.
     if (::SendMessageW(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
@@ -524,6 +621,18 @@ LRESULT newgame_window::on_message(UINT message, WPARAM wparam, LPARAM lparam)
         else
             tip_.clear(); // no tooltip
         tip->lpszText = tip_.data();
+        return 0;
+    }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        on_scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wparam));
+        return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        // Three lines a notch, as Windows scrolls by default.
+        const int notches = GET_WHEEL_DELTA_WPARAM(wparam);
+        const int by = ::MulDiv(notches, 3 * scroll_line(), WHEEL_DELTA);
+        scroll_to(message == WM_MOUSEWHEEL ? POINT {scrolled_.x, scrolled_.y - by} : POINT {scrolled_.x + by, scrolled_.y});
         return 0;
     }
     case WM_DPICHANGED: {

@@ -73,6 +73,11 @@ private:
     void make_controls();
     void place(UINT dpi);
     void fit_captions();
+    void set_scroll_ranges();
+    int scroll_line() const;
+    void scroll_to(POINT to);
+    void on_scroll(int bar, WORD request);
+    void scroll_into_view(HWND control);
     void draw_picture(const DRAWITEMSTRUCT& item) const;
     void move_focus(HWND to);
     void release_fonts();
@@ -90,6 +95,8 @@ private:
     std::array<const field*, layout::boxes.size()> then_ {};
     std::array<std::wstring, layout::boxes.size()> shown_ {}; // each box's text, written only when it changes
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    SIZE content_ {};   // the table's client area, which scrolls where the screen is smaller
+    POINT scrolled_ {}; // how far it is scrolled
     HBRUSH ground_ = nullptr, box_ground_ = nullptr, report_ground_ = nullptr, picture_ground_ = nullptr;
     HFONT system_font_ = nullptr, caption_font_ = nullptr;
     std::vector<HFONT> smaller_fonts_; // captions too wide for the room they may grow into
