@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "layout/newgame_layout.h"
-#include "window_win32/newgame_window.h"
+#include "window_win32/newgame.h"
 #include "platform/platform.h"
 
 namespace {
@@ -103,7 +103,7 @@ std::string shown(const layout::rect& r)
 
 HWND control_named(HWND window, std::string_view name)
 {
-    return ::GetDlgItem(window, win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+    return ::GetDlgItem(window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
 }
 
 // Scrolled to its end, the scrolling window shows Randomize whole, where a
@@ -193,7 +193,7 @@ int check_layout(HWND window)
     for (std::size_t i = 0; i < layout::controls.size(); ++i) {
         const layout::control& c = layout::controls[i];
         const std::string name(c.name);
-        const HWND control = ::GetDlgItem(window, win32::control_id(i));
+        const HWND control = ::GetDlgItem(window, window_win32::control_id(i));
         if (control == nullptr) {
             fail(name + " is missing");
             continue;
@@ -275,7 +275,7 @@ bool picture_drawn(HWND picture)
 int press(HWND window, int presses, bool logo)
 {
     const auto control = [&](std::string_view name) {
-        return ::GetDlgItem(window, win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+        return ::GetDlgItem(window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
     };
     const HWND button = control("Command2"), picture = control("Picture1");
     std::wstring last;

@@ -23,7 +23,7 @@
 #include "platform/installed_logos.h"
 #include "layout/newgame_layout.h"
 #include "generation/logo_folder.h"
-#include "window_win32/newgame_window.h"
+#include "window_win32/newgame.h"
 #include "platform/platform.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
@@ -31,7 +31,7 @@
 namespace fs = std::filesystem;
 using hoopforge::platform::utf16;
 using hoopforge::platform::utf8;
-using hoopforge::win32::newgame_window;
+using hoopforge::window_win32::newgame;
 
 namespace {
 
@@ -280,7 +280,7 @@ protected:
     }
 
     hoopforge::pcg_source source_ {42};
-    std::optional<newgame_window> window_;
+    std::optional<newgame> window_;
     fs::path scratch_;
 };
 
@@ -531,7 +531,7 @@ TEST_F(newgame_win32, a_logo_not_in_the_records_folder_shows_from_its_copy)
         fs::remove_all(copies);
         fs::create_directories(named);
         fs::create_directories(copies);
-        newgame_window window(source_, hoopforge::logo_folder(utf8(named.native()) + "\\"), copies);
+        newgame window(source_, hoopforge::logo_folder(utf8(named.native()) + "\\"), copies);
         hoopforge::pcg_source drawn(7);
         const hoopforge::prospect p = hoopforge::newprospect(drawn, hoopforge::logo_folder(utf8(named.native()) + "\\"));
         const fs::path file = fs::path(utf16(p.logo)).filename();

@@ -1,3 +1,4 @@
+// Hoopforge: the Windows window newgame, in Win32 alone
 #pragma once
 
 #include <windows.h>
@@ -19,7 +20,7 @@ struct field;
 struct prospect;
 } // namespace hoopforge
 
-namespace hoopforge::win32 {
+namespace hoopforge::window_win32 {
 
 // The control ID of layout::controls[index]: clear of IDOK and IDCANCEL,
 // which the dialog keys send.
@@ -31,15 +32,15 @@ constexpr int control_id(std::size_t index)
 // The program's one window, placed from the layout table: a prospect's
 // figures in read-only boxes beside fixed captions, the college's logo, and
 // the one command, "Randomize", the default button.
-class newgame_window {
+class newgame {
 public:
     // Each prospect's logo is a picture in `logos`; one that is not there is
     // shown from `copies` where that is given, read with the same checks.
     // Throws std::system_error when Windows will not make the window.
-    newgame_window(random_source& source, logo_folder logos, std::filesystem::path copies = {});
-    ~newgame_window();
-    newgame_window(const newgame_window&) = delete;
-    newgame_window& operator=(const newgame_window&) = delete;
+    newgame(random_source& source, logo_folder logos, std::filesystem::path copies = {});
+    ~newgame();
+    newgame(const newgame&) = delete;
+    newgame& operator=(const newgame&) = delete;
 
     HWND handle() const { return window_; }
     HWND control(std::string_view name) const;
@@ -107,6 +108,6 @@ private:
 };
 
 // Runs the thread's message loop until the window ends; the program's exit status.
-int run(newgame_window& window);
+int run(newgame& window);
 
-} // namespace hoopforge::win32
+} // namespace hoopforge::window_win32

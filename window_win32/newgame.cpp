@@ -1,4 +1,5 @@
-#include "window_win32/newgame_window.h"
+// Hoopforge: the Windows window newgame, in Win32 alone, placed from the layout table
+#include "window_win32/newgame.h"
 
 #include <commctrl.h>
 
@@ -16,13 +17,14 @@
 #include "platform/platform.h"
 #include "generation/record.h"
 
-namespace hoopforge::win32 {
+namespace hoopforge::window_win32 {
 
 namespace {
 
 using layout::controls;
 using layout::kind;
-using layout::newgame;
+// The form in the layout table, which this window is.
+constexpr const layout::form& table = layout::newgame;
 
 std::size_t index_of(const layout::control* c)
 {
@@ -39,7 +41,7 @@ COLORREF colour_ref(layout::colour c)
 
 const std::wstring& class_name()
 {
-    static const std::wstring name = platform::utf16(newgame.name);
+    static const std::wstring name = platform::utf16(table.name);
     return name;
 }
 
@@ -102,7 +104,7 @@ SIZE text_extent(HDC dc, HFONT font, const std::wstring& text)
 
 } // namespace
 
-newgame_window::newgame_window(random_source& source, logo_folder logos, std::filesystem::path copies)
+newgame::newgame(random_source& source, logo_folder logos, std::filesystem::path copies)
     : source_(source)
     , logos_(std::move(logos))
     , copies_(std::move(copies))
@@ -115,7 +117,7 @@ newgame_window::newgame_window(random_source& source, logo_folder logos, std::fi
     const INITCOMMONCONTROLSEX common {sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&common);
     register_class(&procedure);
-    window_ = ::CreateWindowExW(0, class_name().c_str(), platform::utf16(newgame.title).c_str(), window_style,
+    window_ = ::CreateWindowExW(0, class_name().c_str(), platform::utf16(table.title).c_str(), window_style,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr),
         nullptr);
     if (window_ == nullptr)
@@ -123,10 +125,10 @@ newgame_window::newgame_window(random_source& source, logo_folder logos, std::fi
     // Until here the window's messages went to Windows's own handling.
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     try {
-        ground_ = ::CreateSolidBrush(colour_ref(newgame.ground));
-        box_ground_ = ::CreateSolidBrush(colour_ref(newgame.box_ground));
-        report_ground_ = ::CreateSolidBrush(colour_ref(newgame.report_ground));
-        picture_ground_ = ::CreateSolidBrush(colour_ref(newgame.picture_ground));
+        ground_ = ::CreateSolidBrush(colour_ref(table.ground));
+        box_ground_ = ::CreateSolidBrush(colour_ref(table.box_ground));
+        report_ground_ = ::CreateSolidBrush(colour_ref(table.report_ground));
+        picture_ground_ = ::CreateSolidBrush(colour_ref(table.picture_ground));
         make_controls();
         place(::GetDpiForWindow(window_));
         focus_ = controls_[command_index];
@@ -136,12 +138,12 @@ newgame_window::newgame_window(random_source& source, logo_folder logos, std::fi
     }
 }
 
-newgame_window::~newgame_window()
+newgame::~newgame()
 {
     release();
 }
 
-void newgame_window::release()
+void newgame::release()
 {
     if (window_ != nullptr)
         ::DestroyWindow(window_);
@@ -151,13 +153,13 @@ void newgame_window::release()
             ::DeleteObject(std::exchange(*brush, nullptr));
 }
 
-HWND newgame_window::control(std::string_view name) const
+HWND newgame::control(std::string_view name) const
 {
     const layout::control* c = layout::find(name);
     return c != nullptr ? controls_[index_of(c)] : nullptr;
 }
 
-void newgame_window::show(int how)
+void newgame::show(int how)
 {
     ::ShowWindow(window_, how);
     ::SetFocus(focus_);
@@ -166,7 +168,7 @@ void newgame_window::show(int how)
     ::UpdateWindow(window_);
 }
 
-void newgame_window::make_controls()
+void newgame::make_controls()
 {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     // Made in Tab order, since Windows walks the controls in the order they
@@ -230,7 +232,7 @@ void newgame_window::make_controls()
     }
 }
 
-void newgame_window::release_fonts()
+void newgame::release_fonts()
 {
     for (HFONT font : smaller_fonts_)
         ::DeleteObject(font);
@@ -240,7 +242,7 @@ void newgame_window::release_fonts()
             ::DeleteObject(std::exchange(*font, nullptr));
 }
 
-void newgame_window::place(UINT dpi)
+void newgame::place(UINT dpi)
 {
     dpi_ = dpi;
     const auto scaled = [dpi](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); };
@@ -254,19 +256,19 @@ void newgame_window::place(UINT dpi)
     std::vector<HFONT> old_smaller = std::exchange(smaller_fonts_, {});
     system_font_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
     LOGFONTW caption = metrics.lfMessageFont;
-    if (const std::wstring face = platform::utf16(newgame.caption_face); face_installed(face)) {
+    if (const std::wstring face = platform::utf16(table.caption_face); face_installed(face)) {
         std::fill(std::begin(caption.lfFaceName), std::end(caption.lfFaceName), L'\0');
         face.copy(caption.lfFaceName, LF_FACESIZE - 1);
     }
-    caption.lfHeight = -static_cast<LONG>(std::lround(newgame.caption_points * dpi / 72));
+    caption.lfHeight = -static_cast<LONG>(std::lround(table.caption_points * dpi / 72));
     caption.lfWeight = FW_BOLD;
     caption_font_ = ::CreateFontIndirectW(&caption);
 
     // The client area the table's size where the screen has room; else the
     // window fits the screen and scrolls over it.
-    content_ = {scaled(newgame.client.width), scaled(newgame.client.height)};
-    const RECT client {scaled(newgame.client.left), scaled(newgame.client.top),
-        scaled(newgame.client.left) + content_.cx, scaled(newgame.client.top) + content_.cy};
+    content_ = {scaled(table.client.width), scaled(table.client.height)};
+    const RECT client {scaled(table.client.left), scaled(table.client.top),
+        scaled(table.client.left) + content_.cx, scaled(table.client.top) + content_.cy};
     RECT frame = client;
     ::AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi);
     MONITORINFO monitor {};
@@ -315,7 +317,7 @@ void newgame_window::place(UINT dpi)
     ::InvalidateRect(window_, nullptr, TRUE);
 }
 
-void newgame_window::fit_captions()
+void newgame::fit_captions()
 {
     const auto scaled = [this](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI); };
     const HDC dc = ::GetDC(window_);
@@ -331,7 +333,7 @@ void newgame_window::fit_captions()
         // Only where even the free space is too narrow does the face get smaller.
         LOGFONTW smaller {};
         ::GetObjectW(caption_font_, sizeof smaller, &smaller);
-        for (double points = newgame.caption_points; needed > width && points > newgame.smallest_caption_points;) {
+        for (double points = table.caption_points; needed > width && points > table.smallest_caption_points;) {
             points -= 0.25;
             smaller.lfHeight = -static_cast<LONG>(std::lround(points * dpi_ / 72));
             const HFONT font = ::CreateFontIndirectW(&smaller);
@@ -345,7 +347,7 @@ void newgame_window::fit_captions()
 
 // Each bar over the table's client area, a page what shows of it; twice, as
 // a bar that shows or hides changes what shows.
-void newgame_window::set_scroll_ranges()
+void newgame::set_scroll_ranges()
 {
     const LONG style = ::GetWindowLongW(window_, GWL_STYLE);
     for (int pass = 0; pass < 2; ++pass) {
@@ -361,12 +363,12 @@ void newgame_window::set_scroll_ranges()
 }
 
 // A line of scrolling: a box's height.
-int newgame_window::scroll_line() const
+int newgame::scroll_line() const
 {
     return ::MulDiv(layout::pixels(layout::boxes.front()->at.height), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
 }
 
-void newgame_window::scroll_to(POINT to)
+void newgame::scroll_to(POINT to)
 {
     RECT client {};
     ::GetClientRect(window_, &client);
@@ -381,7 +383,7 @@ void newgame_window::scroll_to(POINT to)
     ::SetScrollPos(window_, SB_VERT, to.y, TRUE);
 }
 
-void newgame_window::on_scroll(int bar, WORD request)
+void newgame::on_scroll(int bar, WORD request)
 {
     SCROLLINFO info {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
     ::GetScrollInfo(window_, bar, &info);
@@ -401,7 +403,7 @@ void newgame_window::on_scroll(int bar, WORD request)
     scroll_to(bar == SB_VERT ? POINT {scrolled_.x, at} : POINT {at, scrolled_.y});
 }
 
-void newgame_window::scroll_into_view(HWND control)
+void newgame::scroll_into_view(HWND control)
 {
     RECT at {}, client {};
     ::GetWindowRect(control, &at);
@@ -419,12 +421,12 @@ void newgame_window::scroll_into_view(HWND control)
     scroll_to(to);
 }
 
-void newgame_window::randomize()
+void newgame::randomize()
 {
     display(newprospect(source_, logos_));
 }
 
-void newgame_window::display(const prospect& p)
+void newgame::display(const prospect& p)
 {
     for (std::size_t i = 0; i < layout::boxes.size(); ++i) {
         std::string shown = shows_[i]->shown(p);
@@ -438,7 +440,7 @@ void newgame_window::display(const prospect& p)
     show_logo(picture_file(p.logo));
 }
 
-std::filesystem::path newgame_window::picture_file(const std::string& logo) const
+std::filesystem::path newgame::picture_file(const std::string& logo) const
 {
     if (logo.empty())
         return {};
@@ -451,7 +453,7 @@ std::filesystem::path newgame_window::picture_file(const std::string& logo) cons
     return file;
 }
 
-void newgame_window::show_logo(const std::filesystem::path& file)
+void newgame::show_logo(const std::filesystem::path& file)
 {
     const HWND picture = controls_[picture_index];
     logo_file_ = file;
@@ -477,7 +479,7 @@ void newgame_window::show_logo(const std::filesystem::path& file)
     std::fflush(stderr);
 }
 
-bool newgame_window::fits(HWND box, const std::wstring& text) const
+bool newgame::fits(HWND box, const std::wstring& text) const
 {
     RECT room {};
     ::SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
@@ -487,7 +489,7 @@ bool newgame_window::fits(HWND box, const std::wstring& text) const
     return needed <= room.right - room.left;
 }
 
-void newgame_window::draw_picture(const DRAWITEMSTRUCT& item) const
+void newgame::draw_picture(const DRAWITEMSTRUCT& item) const
 {
     ::FillRect(item.hDC, &item.rcItem, picture_ground_);
     if (!logo_)
@@ -503,7 +505,7 @@ void newgame_window::draw_picture(const DRAWITEMSTRUCT& item) const
     ::DeleteDC(source);
 }
 
-void newgame_window::move_focus(HWND to)
+void newgame::move_focus(HWND to)
 {
     if (to == nullptr)
         return;
@@ -515,7 +517,7 @@ void newgame_window::move_focus(HWND to)
     ::SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
-LRESULT newgame_window::colour(HDC dc, HWND control)
+LRESULT newgame::colour(HDC dc, HWND control)
 {
     const int id = ::GetDlgCtrlID(control) - control_id(0);
     if (id < 0 || static_cast<std::size_t>(id) >= controls.size())
@@ -523,14 +525,14 @@ LRESULT newgame_window::colour(HDC dc, HWND control)
     switch (controls[static_cast<std::size_t>(id)].kind) {
     case kind::box:
         ::SetTextColor(dc, colour_ref(layout::black));
-        ::SetBkColor(dc, colour_ref(newgame.box_ground));
+        ::SetBkColor(dc, colour_ref(table.box_ground));
         return reinterpret_cast<LRESULT>(box_ground_);
     case kind::report:
         ::SetTextColor(dc, colour_ref(layout::black));
-        ::SetBkColor(dc, colour_ref(newgame.report_ground));
+        ::SetBkColor(dc, colour_ref(table.report_ground));
         return reinterpret_cast<LRESULT>(report_ground_);
     case kind::caption:
-        ::SetTextColor(dc, colour_ref(newgame.caption_text));
+        ::SetTextColor(dc, colour_ref(table.caption_text));
         ::SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(ground_);
     case kind::picture:
@@ -541,7 +543,7 @@ LRESULT newgame_window::colour(HDC dc, HWND control)
     return 0;
 }
 
-void newgame_window::deliver(MSG& message)
+void newgame::deliver(MSG& message)
 {
     if (window_ != nullptr && ::IsDialogMessageW(window_, &message))
         return;
@@ -549,9 +551,9 @@ void newgame_window::deliver(MSG& message)
     ::DispatchMessageW(&message);
 }
 
-LRESULT CALLBACK newgame_window::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK newgame::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto* self = reinterpret_cast<newgame_window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<newgame*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
         return ::DefWindowProcW(window, message, wparam, lparam);
     if (message == WM_NCDESTROY) {
@@ -562,7 +564,7 @@ LRESULT CALLBACK newgame_window::procedure(HWND window, UINT message, WPARAM wpa
     return self->on_message(message, wparam, lparam);
 }
 
-LRESULT newgame_window::on_message(UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT newgame::on_message(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -651,7 +653,7 @@ LRESULT newgame_window::on_message(UINT message, WPARAM wparam, LPARAM lparam)
     return ::DefWindowProcW(window_, message, wparam, lparam);
 }
 
-int run(newgame_window& window)
+int run(newgame& window)
 {
     MSG message;
     for (;;) {
@@ -664,4 +666,4 @@ int run(newgame_window& window)
     }
 }
 
-} // namespace hoopforge::win32
+} // namespace hoopforge::window_win32
