@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window program's start, up to its window
 #include "window/startup.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <QStringList>
 
 #include "platform/platform.h"
+
+namespace hoopforge::window {
 
 namespace {
 
@@ -235,3 +238,5 @@ std::unique_ptr<QApplication> start_program(int& argc, char* argv[], int& status
     name_program();
     return app;
 }
+
+} // namespace hoopforge::window
