@@ -103,7 +103,8 @@ std::string shown(const layout::rect& r)
 
 HWND control_named(HWND window, std::string_view name)
 {
-    return ::GetDlgItem(window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+    return ::GetDlgItem(
+        window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
 }
 
 // Scrolled to its end, the scrolling window shows Randomize whole, where a
@@ -182,8 +183,10 @@ int check_layout(HWND window)
             fail("the scrolling window does not fit the screen");
         // How far it is scrolled, from the picture (the other controls are held to it below).
         const layout::rect picture = rect_in(control_named(window, "Picture1"), window);
-        scrolled = {scaled(layout::find("Picture1")->at.left) - picture.left, scaled(layout::find("Picture1")->at.top) - picture.top};
-        if (((style & WS_HSCROLL) == 0 && client.right != table.width) || ((style & WS_VSCROLL) == 0 && client.bottom != table.height))
+        scrolled = {scaled(layout::find("Picture1")->at.left) - picture.left,
+            scaled(layout::find("Picture1")->at.top) - picture.top};
+        if (((style & WS_HSCROLL) == 0 && client.right != table.width)
+            || ((style & WS_VSCROLL) == 0 && client.bottom != table.height))
             fail("the window is cut off where it does not scroll");
     } else if (area != table) {
         fail("the client area is not the table's");

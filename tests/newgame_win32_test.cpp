@@ -516,8 +516,8 @@ TEST_F(newgame_win32, a_logo_not_in_the_records_folder_shows_from_its_copy)
         const char* tag;
         const std::string* in_named; // null: no such file there
         const std::string* in_copies;
-        const fs::path* read;        // the file the picture is read from
-        std::string why;             // empty: it shows
+        const fs::path* read; // the file the picture is read from
+        std::string why;      // empty: it shows
     } cases[] = {
         {"in the copies alone", nullptr, &good, &copies, ""},
         {"in both, the named one no picture", &not_a_picture, &good, &named, "not a GIF picture"},
@@ -533,7 +533,8 @@ TEST_F(newgame_win32, a_logo_not_in_the_records_folder_shows_from_its_copy)
         fs::create_directories(copies);
         newgame window(source_, hoopforge::logo_folder(utf8(named.native()) + "\\"), copies);
         hoopforge::pcg_source drawn(7);
-        const hoopforge::prospect p = hoopforge::newprospect(drawn, hoopforge::logo_folder(utf8(named.native()) + "\\"));
+        const hoopforge::prospect p
+            = hoopforge::newprospect(drawn, hoopforge::logo_folder(utf8(named.native()) + "\\"));
         const fs::path file = fs::path(utf16(p.logo)).filename();
         if (c.in_named != nullptr)
             std::ofstream(named / file, std::ios::binary) << *c.in_named;

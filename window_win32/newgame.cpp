@@ -267,8 +267,8 @@ void newgame::place(UINT dpi)
     // The client area the table's size where the screen has room; else the
     // window fits the screen and scrolls over it.
     content_ = {scaled(table.client.width), scaled(table.client.height)};
-    const RECT client {scaled(table.client.left), scaled(table.client.top),
-        scaled(table.client.left) + content_.cx, scaled(table.client.top) + content_.cy};
+    const RECT client {scaled(table.client.left), scaled(table.client.top), scaled(table.client.left) + content_.cx,
+        scaled(table.client.top) + content_.cy};
     RECT frame = client;
     ::AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi);
     MONITORINFO monitor {};
@@ -277,7 +277,8 @@ void newgame::place(UINT dpi)
     const RECT& work = monitor.rcWork;
     const LONG room_width = work.right - work.left, room_height = work.bottom - work.top;
     // The frame's measure leaves the scroll bars out: they are added here.
-    const LONG bar_width = ::GetSystemMetricsForDpi(SM_CXVSCROLL, dpi), bar_height = ::GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
+    const LONG bar_width = ::GetSystemMetricsForDpi(SM_CXVSCROLL, dpi),
+               bar_height = ::GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
     bool across = false, down = false;
     for (int pass = 0; pass < 2; ++pass) { // a bar of one kind takes room the other may then need
         down = down || frame.bottom - frame.top + (across ? bar_height : 0) > room_height;
@@ -285,9 +286,9 @@ void newgame::place(UINT dpi)
     }
     const DWORD style = window_style | (down ? WS_VSCROLL : 0) | (across ? WS_HSCROLL : 0);
     ::SetWindowLongPtrW(window_, GWL_STYLE, style | (::GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
-    const layout::rect placed = layout::placement({frame.left, frame.top,
-                                                      std::min(frame.right - frame.left + (down ? bar_width : 0), room_width),
-                                                      std::min(frame.bottom - frame.top + (across ? bar_height : 0), room_height)},
+    const layout::rect placed = layout::placement(
+        {frame.left, frame.top, std::min(frame.right - frame.left + (down ? bar_width : 0), room_width),
+            std::min(frame.bottom - frame.top + (across ? bar_height : 0), room_height)},
         {work.left, work.top, room_width, room_height});
     ::SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height,
         SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -355,7 +356,8 @@ void newgame::set_scroll_ranges()
         ::GetClientRect(window_, &client);
         for (const auto& [bar, flag, size, page] : {std::tuple {SB_HORZ, WS_HSCROLL, content_.cx, client.right},
                  std::tuple {SB_VERT, WS_VSCROLL, content_.cy, client.bottom}}) {
-            SCROLLINFO info {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, (style & flag) ? static_cast<int>(size) - 1 : 0,
+            SCROLLINFO info {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0,
+                (style & flag) ? static_cast<int>(size) - 1 : 0,
                 (style & flag) ? static_cast<UINT>(std::min(page, size)) : 0, 0, 0};
             ::SetScrollInfo(window_, bar, &info, TRUE);
         }
@@ -390,15 +392,30 @@ void newgame::on_scroll(int bar, WORD request)
     const int line = scroll_line();
     int at = info.nPos;
     switch (request) {
-    case SB_LINEUP: at -= line; break;
-    case SB_LINEDOWN: at += line; break;
-    case SB_PAGEUP: at -= static_cast<int>(info.nPage); break;
-    case SB_PAGEDOWN: at += static_cast<int>(info.nPage); break;
+    case SB_LINEUP:
+        at -= line;
+        break;
+    case SB_LINEDOWN:
+        at += line;
+        break;
+    case SB_PAGEUP:
+        at -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        at += static_cast<int>(info.nPage);
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: at = info.nTrackPos; break;
-    case SB_TOP: at = 0; break;
-    case SB_BOTTOM: at = info.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        at = info.nTrackPos;
+        break;
+    case SB_TOP:
+        at = 0;
+        break;
+    case SB_BOTTOM:
+        at = info.nMax;
+        break;
+    default:
+        return;
     }
     scroll_to(bar == SB_VERT ? POINT {scrolled_.x, at} : POINT {at, scrolled_.y});
 }
@@ -634,7 +651,8 @@ LRESULT newgame::on_message(UINT message, WPARAM wparam, LPARAM lparam)
         // Three lines a notch, as Windows scrolls by default.
         const int notches = GET_WHEEL_DELTA_WPARAM(wparam);
         const int by = ::MulDiv(notches, 3 * scroll_line(), WHEEL_DELTA);
-        scroll_to(message == WM_MOUSEWHEEL ? POINT {scrolled_.x, scrolled_.y - by} : POINT {scrolled_.x + by, scrolled_.y});
+        scroll_to(
+            message == WM_MOUSEWHEEL ? POINT {scrolled_.x, scrolled_.y - by} : POINT {scrolled_.x + by, scrolled_.y});
         return 0;
     }
     case WM_DPICHANGED: {
