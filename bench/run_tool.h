@@ -1,3 +1,5 @@
+// Hoopforge: running the tool from a benchmark, its time and peak memory
+
 #pragma once
 
 #include <chrono>

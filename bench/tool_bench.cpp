@@ -1,3 +1,5 @@
+// Hoopforge: benchmarks of the whole tool, rows a second and peak memory by jobs
+
 #include <cstdint>
 #include <string>
 #include <vector>

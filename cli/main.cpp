@@ -15,7 +15,9 @@
 #include "platform/installed_logos.h"
 #include "generation/logo_folder.h"
 #include "options.h"
-#include "platform/platform.h"
+#include "platform/local_year.h"
+#include "platform/standard_streams.h"
+#include "platform/utf8.h"
 #include "platform/worker_thread.h"
 #include "runner/runner.h"
 
@@ -80,8 +82,15 @@ int run(int argc, char* argv[])
     chosen.request = hoopforge::request::with_seed(*chosen.request);
     write_class(chosen);
     const std::uint64_t seed = *chosen.request->seed();
-    if (drawn && chosen.request->count() > 0)
+    if (drawn && chosen.request->count() > 0) {
+        // A class whose seed is lost can never be made again: a line that
+        // cannot be written (a full or closed standard error) fails the run,
+        // which keeps the file it wrote.
+        std::cerr.clear();
         std::cerr << "hoopforge-cli: seed " << seed << " (--seed " << seed << " makes this class again)\n";
+        if (!std::cerr.flush())
+            return 1;
+    }
     return 0;
 }
 

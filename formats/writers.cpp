@@ -1,3 +1,5 @@
+// Hoopforge: the CSV, JSON Lines and JSON writers
+
 #include "formats/writer.h"
 
 #include <algorithm>

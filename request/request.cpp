@@ -1,3 +1,5 @@
+// Hoopforge: the one check of a request, whichever front end took it in
+
 #include "request/request.h"
 
 #include <algorithm>
@@ -124,7 +126,9 @@ checked check(const given_request& given, const field_names& names)
     finding found(names);
     request r;
     r.season_ = given.season_default;
-    r.jobs_ = given.jobs_default;
+    // As many workers as the cores, within the jobs that may be asked for.
+    r.jobs_ = static_cast<int>(std::clamp<std::int64_t>(given.jobs_default,
+        static_cast<std::int64_t>(jobs_range.lowest), static_cast<std::int64_t>(jobs_range.highest)));
 
     std::optional<std::uint64_t> count = 1;
     if (given.count)
@@ -151,6 +155,13 @@ checked check(const given_request& given, const field_names& names)
     if (given.season)
         r.season_
             = static_cast<int>(found.whole(field::season, *given.season, season_range, "a year from ").value_or(0));
+    else if (format && format->uses_season
+        && (given.season_default < static_cast<std::int64_t>(season_range.lowest)
+            || given.season_default > static_cast<std::int64_t>(season_range.highest)))
+        // This year, by the system's clock, is a season no one could ask for.
+        found.tell(field::season,
+            std::string(names.season) + " needs a year from " + bounds(season_range) + ", as this year ("
+                + std::to_string(given.season_default) + ") is not one of them");
     r.header_ = given.header;
     if (!given.header && format && !format->pieces_join)
         found.tell(

@@ -14,7 +14,7 @@ using bbgm_check::seeded;
 
 TEST(bbgm_test, a_class_is_rated_like_the_games_own)
 {
-    // bbgm_report prints what these measure, for the README.
+    // bbgm_report prints what these measure, for docs/basketball-gm.md.
     const auto rated = bbgm_check::rated(seeded(bbgm_check::checked_seed, bbgm_check::checked_count));
     for (const bbgm_check::target& t : bbgm_check::targets(rated))
         EXPECT_LE(std::abs(t.ours - t.game), t.allowed)

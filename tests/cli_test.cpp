@@ -31,7 +31,7 @@
 #include "generation/random_source.h"
 #include "generation/record.h"
 #include "platform/installed_logos.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "reading_rows.h"
 #include "scratch_folder.h"
 
@@ -59,30 +59,6 @@ std::string utf8_name(const fs::path& path)
     const std::u8string name = path.u8string();
     return {reinterpret_cast<const char*>(name.data()), name.size()};
 }
-
-// Sets or clears a folder's append-only flag (chattr +a); false where it
-// cannot be set: without CAP_LINUX_IMMUTABLE, on a file system without the
-// flag, or off Linux.
-bool set_append_only(const fs::path& folder, bool on)
-{
-#ifdef __linux__
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int flags = 0;
-    bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return set;
-#else
-    (void)folder;
-    (void)on;
-    return false;
-#endif
-}
-
-const std::string append_only_needs
-    = "needs chattr +a: CAP_LINUX_IMMUTABLE and a file system that keeps the flag, such as ext4";
 
 // Compares `text` with a golden file. With HOOPFORGE_UPDATE_GOLDEN set, a file
 // that differs is rewritten and the test fails all the same, naming it: a run
@@ -480,6 +456,44 @@ TEST_F(cli_test, help_or_version_that_cannot_be_written_is_a_failure)
     }
 }
 
+// Without --seed, the class is that of a seed drawn now, which one line
+// says so that it can be made again: a run whose line cannot be said (standard
+// error full or closed) fails, after the class, and keeps the file it wrote.
+TEST_F(cli_test, a_drawn_seed_is_said_or_the_run_fails)
+{
+#ifdef _WIN32
+    POSIX_ONLY("2>/dev/full and 2>&-");
+#else
+    const fs::path target = scratch_ / "class.csv";
+    const struct {
+        std::string arguments, redirect;
+        int code;
+    } cases[] = {
+        {"--count 300", "", 0},
+        {"--count 300", "2>/dev/full", 1},
+        {"--count 300", "2>&-", 1},
+        // Nothing to say: a seed given, or a class of no prospects.
+        {"--count 300 --seed 5", "2>/dev/full", 0},
+        {"--count 0", "2>/dev/full", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments + " " + c.redirect);
+        fs::remove(target);
+        const outcome result = shell("{cli} " + c.arguments + " --output " + quoted(target) + " " + c.redirect);
+        EXPECT_EQ(result.code, c.code);
+        const std::string written = slurp(target);
+        EXPECT_EQ(split_lines(written, "\r\n").size(), c.arguments.starts_with("--count 0") ? 1u : 301u);
+        if (c.redirect.empty()) {
+            const std::size_t at = result.err.find("seed ") + 5;
+            const std::string seed = result.err.substr(at, result.err.find(' ', at) - at);
+            EXPECT_EQ(result.err, "hoopforge-cli: seed " + seed + " (--seed " + seed + " makes this class again)\n");
+            EXPECT_TRUE(run("--count 300 --seed " + seed).out == written);
+        }
+        EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"});
+    }
+#endif
+}
+
 TEST_F(cli_test, output_file_appears_whole_and_replaces_the_old_one)
 {
     // A name beyond ASCII reaches the file system as it is (on Windows, through the wide calls).
@@ -536,110 +550,58 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
 #endif
 }
 
-TEST_F(cli_test, a_replaced_file_keeps_its_permissions_and_owner)
+// Every owner and mode is destination_test's; here the tool keeps them.
+TEST_F(cli_test, a_replaced_file_keeps_its_permissions)
 {
 #ifdef _WIN32
-    POSIX_ONLY("permission bits and owners");
+    POSIX_ONLY("permission bits");
 #else
-    const bool root = ::geteuid() == 0;
-    const std::optional<std::string> ordinary = as_ordinary_user();
-    const struct {
-        const char* what;
-        mode_t mode;
-        int owner, group;   // the file's, set by root; -1: the test's own
-        bool ordinary_user; // the tool runs as nobody
-        mode_t kept;
-    } cases[] = {
-        // Modes no temporary file has, under the umask too.
-        {"the user's own file", 0640, -1, -1, false, 0640},
-        {"the user's own file, open to others", 0604, -1, -1, false, 0604},
-        {"another's file, replaced by root", 0640, 65534, 65534, false, 0640},
-        // nobody may not give the file root's group: the group's rights were
-        // meant for that group, so they go.
-        {"a file in a group the user is not in", 0664, 65534, 0, true, 0604},
-    };
-    int skipped = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if ((c.owner >= 0 || c.ordinary_user) && (!root || !ordinary)) {
-            ++skipped;
-            continue;
-        }
-        const fs::path target = scratch_ / "class.csv";
-        fs::remove(target);
-        std::ofstream(target) << "earlier\n";
-        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
-        if (c.owner >= 0) {
-            ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(c.group)), 0);
-        }
-        const std::string user = c.ordinary_user ? *ordinary : "";
-        const outcome result = shell("umask 022; " + user + "{cli} --count 3 --seed 9 --output " + quoted(target));
-        ASSERT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
-        struct stat status { };
-        ASSERT_EQ(::stat(target.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, c.kept);
-        if (c.owner >= 0) {
-            EXPECT_EQ(status.st_uid, static_cast<uid_t>(c.owner));
-        }
-        if (c.owner >= 0 && !c.ordinary_user) {
-            EXPECT_EQ(status.st_gid, static_cast<gid_t>(c.group));
-        }
-        if (c.ordinary_user) {
-            EXPECT_NE(status.st_gid, static_cast<gid_t>(c.group));
-        }
-    }
-    if (skipped > 0)
-        GTEST_SKIP() << skipped << " cases need root and setpriv, to give a file away or run as nobody";
+    const fs::path target = scratch_ / "class.csv";
+    std::ofstream(target) << "earlier\n";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0); // a mode no temporary file has, under the umask too
+    const outcome result = shell("umask 022; {cli} --count 3 --seed 9 --output " + quoted(target));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+    struct stat status { };
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
 #endif
 }
 
 // Refused as the shell's `>` refuses it, before anything is written; and so
 // is a file that `>` could write but no new file may replace, since the rename
-// at the end would fail: found out before any work, and said why.
+// at the end would fail: found out before any work, and said why (every case
+// is destination_test's).
 TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
 {
     const std::optional<std::string> ordinary = as_ordinary_user();
     if (!ordinary)
         GTEST_SKIP() << "nobody cannot run the tool here (setpriv missing, or a temporary folder closed to others)";
     using fs::perms;
-    const perms open_to_all = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write
-        | perms::others_read | perms::others_write;
     const struct {
         const char* what;
         perms file;
-        bool anothers;      // owned by root while the tool runs as nobody
-        std::string folder; // a folder of root's the file lies in, if any
-        perms folder_mode;
-        std::string why;          // what the message says after the file's name; {folder} is the folder's
-        bool append_only = false; // the folder's flag (chattr +a), where no file may be renamed
+        std::string folder; // a folder of root's, sticky, the file lies in, if any
+        std::string why;    // what the message says after the file's name; {folder} is the folder's
     } cases[] = {
-        {"read-only, the user's own", perms::owner_read | perms::group_read | perms::others_read, false, "", {},
+        {"read-only, the user's own", perms::owner_read | perms::group_read | perms::others_read, "",
             " is not writable"},
-        {"another's", perms::owner_read | perms::owner_write | perms::others_read, true, "", {}, " is not writable"},
-        // A sticky folder, where fs.protected_regular does not keep `>` from writing it.
-        {"another's, open to all, in a sticky folder", open_to_all, true, "sticky", perms::all | perms::sticky_bit,
+        {"another's, open to all, in a sticky folder",
+            perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec), "sticky",
             " cannot be replaced: its folder {folder} is sticky (as /tmp is), where only the file's owner or the "
             "folder's may replace it"},
-        {"another's, open to all, in a folder the user may not write", open_to_all, true, "closed",
-            perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
-            " cannot be replaced: you may not write its folder {folder}, where the new file is made"},
-        {"the user's own, in an append-only folder open to all", open_to_all, false, "append-only", perms::all,
-            " cannot be replaced: its folder {folder} is append-only (chattr +a), where no file may be renamed or "
-            "removed",
-            true},
     };
     int skipped = 0;
-    bool append_only_skipped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool anothers = !c.folder.empty();
 #ifdef _WIN32
-        if (c.anothers || !c.folder.empty()) {
+        if (anothers) {
             ++skipped; // no other user to be, no sticky bit
             continue;
         }
 #else
-        if (c.anothers && ordinary->empty()) {
+        if (anothers && ordinary->empty()) {
             ++skipped; // needs root to give the file to another
             continue;
         }
@@ -647,28 +609,20 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
         const fs::path folder = c.folder.empty() ? scratch_ : scratch_ / c.folder;
         const fs::path target = folder / "class.csv";
         fs::create_directories(folder);
-        fs::remove(target);
         std::ofstream(target, std::ios::binary) << "earlier\n";
         fs::permissions(target, c.file);
-        if (!c.folder.empty())
-            fs::permissions(folder, c.folder_mode);
+        if (anothers)
+            fs::permissions(folder, perms::all | perms::sticky_bit);
         std::string why = c.why;
         if (const std::size_t at = why.find("{folder}"); at != std::string::npos)
             why.replace(at, 8, utf8_name(folder));
 #ifndef _WIN32
-        if (!ordinary->empty() && !c.anothers) {
+        if (!ordinary->empty() && !anothers) {
             ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
-        }
-        if (c.append_only && !set_append_only(folder, true)) {
-            append_only_skipped = true;
-            continue;
         }
         // Under a file size limit of 1 KiB, a refusal that came after the work
         // would be "File too large".
         const outcome result = shell("ulimit -f 1; " + *ordinary + "{cli} --count 1000 --output " + quoted(target));
-        if (c.append_only) {
-            ASSERT_TRUE(set_append_only(folder, false)); // else the scratch folder could not be removed
-        }
 #else
         const outcome result = run("--count 2 --output \"" + utf8_name(target) + "\"");
 #endif
@@ -680,27 +634,8 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
                              : std::vector<std::string> {c.folder + "/class.csv"});
         fs::permissions(target, fs::perms::owner_all);
     }
-    std::string why_skipped;
     if (skipped > 0)
-        why_skipped = std::to_string(skipped) + " cases need root, to give a file to another or run as nobody";
-    if (append_only_skipped)
-        why_skipped += (why_skipped.empty() ? "the append-only case " : "; the append-only case ") + append_only_needs;
-    if (!why_skipped.empty())
-        GTEST_SKIP() << why_skipped;
-}
-
-// So is a new file there: its temporary could neither take its name nor be removed.
-TEST_F(cli_test, a_new_file_in_an_append_only_folder_is_refused_before_the_work)
-{
-    const fs::path folder = scratch_ / "append-only", target = folder / "class.csv";
-    fs::create_directories(folder);
-    if (!set_append_only(folder, true))
-        GTEST_SKIP() << append_only_needs;
-    const outcome result = shell("ulimit -f 1; {cli} --count 1000 --output " + quoted(target));
-    ASSERT_TRUE(set_append_only(folder, false));
-    EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.err, "hoopforge-cli: cannot write " + utf8_name(target) + ": Operation not permitted\n");
-    EXPECT_EQ(left_behind(folder), std::vector<std::string> {});
+        GTEST_SKIP() << skipped << " cases need root, to give a file to another or run as nobody";
 }
 
 TEST_F(cli_test, a_named_descriptor_is_written_in_place)
@@ -708,27 +643,14 @@ TEST_F(cli_test, a_named_descriptor_is_written_in_place)
 #ifdef _WIN32
     POSIX_ONLY("/dev/stdout and /dev/fd");
 #endif
+    // Each name a descriptor goes by is destination_test's; here the tool's one case.
     const std::string expected = run("--count 3 --seed 9").out;
-    fs::create_symlink("/dev/stdout", scratch_ / "to-stdout");
-    const struct {
-        std::string output, redirect;
-    } cases[] = {
-        {"-", ">>"},
-        {"/dev/stdout", ">>"},
-        {"/proc/self/fd/1", ">>"},
-        {"/dev/fd/3", "3>>"},
-        {(scratch_ / "to-stdout").string(), ">>"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.output);
-        const fs::path log = scratch_ / "log.txt";
-        std::ofstream(log) << "earlier\n";
-        const outcome result
-            = shell("{cli} --count 3 --seed 9 --output " + c.output + " " + c.redirect + " " + quoted(log));
-        EXPECT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(slurp(log), "earlier\n" + expected); // appended to, not replaced
-        EXPECT_EQ(left_behind(), (std::vector<std::string> {"log.txt", "to-stdout"}));
-    }
+    const fs::path log = scratch_ / "log.txt";
+    std::ofstream(log) << "earlier\n";
+    const outcome result = shell("{cli} --count 3 --seed 9 --output /dev/fd/3 3>>" + quoted(log));
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(log), "earlier\n" + expected); // appended to, not replaced
+    EXPECT_EQ(left_behind(), std::vector<std::string> {"log.txt"});
     const outcome closed = run("--count 3 --output /dev/fd/9");
     EXPECT_EQ(closed.code, 1);
     EXPECT_EQ(closed.err, "hoopforge-cli: cannot write /dev/fd/9: Bad file descriptor\n");
@@ -751,36 +673,22 @@ TEST_F(cli_test, a_dangling_link_gets_its_target_created)
 
 TEST_F(cli_test, names_as_long_as_the_system_takes_work)
 {
+#ifdef _WIN32
+    POSIX_ONLY("paths of 4,096 bytes"); // a name of 255 bytes is destination_test's there too
+#endif
     // A folder path just short of the system's limit (4,096 bytes with the
     // final NUL): the temporary is named within the folder, never by a longer path.
     fs::path long_folder = scratch_;
     while (long_folder.string().size() + 201 < 4090)
         long_folder /= std::string(200, 'd');
     long_folder /= std::string(4090 - long_folder.string().size() - 1, 'e');
-    const struct {
-        const char* what;
-        fs::path target;
-        bool posix_only;
-    } cases[] = {
-        {"a name of 255 bytes", scratch_ / (std::string(251, 'n') + ".csv"), false},
-        {"a folder of 4,090 characters", long_folder / "a", true},
-    };
-    const std::string expected = run("--count 3 --seed 9").out;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-#ifdef _WIN32
-        if (c.posix_only)
-            continue; // Windows's paths have limits of their own
-#endif
-        fs::create_directories(c.target.parent_path());
-        if (c.posix_only) {
-            ASSERT_EQ(c.target.string().size(), 4092u);
-        }
-        const outcome result = run("--count 3 --seed 9 --output " + quoted(c.target));
-        ASSERT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(slurp(c.target), expected);
-        EXPECT_EQ(left_behind(c.target.parent_path()).size(), 1u); // no temporary left behind
-    }
+    const fs::path target = long_folder / "a";
+    fs::create_directories(long_folder);
+    ASSERT_EQ(target.string().size(), 4092u);
+    const outcome result = run("--count 3 --seed 9 --output " + quoted(target));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+    EXPECT_EQ(left_behind(long_folder).size(), 1u); // no temporary left behind
 }
 
 TEST_F(cli_test, an_interrupted_run_leaves_no_file)
@@ -789,7 +697,8 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
     POSIX_ONLY("signals");
 #else
     const fs::path target = scratch_ / "class.csv";
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    // Each stop signal is destination_test's; here Ctrl-C and kill's own, with workers and without.
+    for (const int signal : {SIGINT, SIGTERM}) {
         for (const std::string jobs : {"1", "8"}) {
             SCOPED_TRACE(std::to_string(signal) + " to --jobs " + jobs);
             // Far more prospects than can be written before the signal, sent once the

@@ -22,7 +22,7 @@
 
 #include "layout/newgame_layout.h"
 #include "window_win32/newgame.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace {
 

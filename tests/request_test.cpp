@@ -1,3 +1,5 @@
+// Hoopforge: tests of the one check of a request: each problem in its words, each edge of each range
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ constexpr request::field_names test_names {.count = "the count",
 struct texts {
     std::optional<std::string> count {}, seed {}, start {}, jobs {}, format {}, season {};
     bool header = true;
+    int season_default = 2027; // this year, as the front end knows it
+    int jobs_default = 6;      // the usable cores
 };
 
 request::given_request given_of(const texts& t)
@@ -40,8 +44,8 @@ request::given_request given_of(const texts& t)
     given.format = take(t.format);
     given.season = take(t.season);
     given.header = t.header;
-    given.season_default = 2027;
-    given.jobs_default = 6;
+    given.season_default = t.season_default;
+    given.jobs_default = t.jobs_default;
     return given;
 }
 
@@ -69,6 +73,7 @@ TEST(request_test, each_problem_in_words_keyed_by_its_field)
         {{.seed = "1e3"}, {{field::seed, seed_words + "'1e3'"}}},
         {{.seed = "18446744073709551616"}, {{field::seed, seed_words + "'18446744073709551616'"}}},
         {{.seed = ""}, {{field::seed, "the seed needs a whole number from 0 to 18446744073709551615"}}},
+        {{.start = "1"}, {{field::start, "the start needs a seed first"}}},
         {{.start = "3"}, {{field::start, "the start needs a seed first"}}},
         {{.seed = "1", .start = "-1"}, {{field::start, start_words + "'-1'"}}},
         {{.seed = "1", .start = "288230376151711744"}, {{field::start, start_words + "'288230376151711744'"}}},
@@ -87,6 +92,11 @@ TEST(request_test, each_problem_in_words_keyed_by_its_field)
         {{.season = "2201"}, {{field::season, season_words + "'2201'"}}},
         {{.season = "2027.5"}, {{field::season, season_words + "'2027.5'"}}},
         {{.season = ""}, {{field::season, "the season needs a year from 1900 to 2200"}}},
+        // This year, where the season is left out, is held to the same years.
+        {{.format = "bbgm", .season_default = 2201},
+            {{field::season, "the season needs a year from 1900 to 2200, as this year (2201) is not one of them"}}},
+        {{.format = "bbgm", .season_default = 1899},
+            {{field::season, "the season needs a year from 1900 to 2200, as this year (1899) is not one of them"}}},
         // Header off is a state only of the formats whose pieces join.
         {{.format = "json", .header = false},
             {{field::header, "the header left out is for csv and jsonl, whose pieces join"}}},
@@ -137,6 +147,18 @@ TEST(request_test, a_request_that_passes_has_its_values_and_the_defaults)
             1024, hoopforge::formats::format::jsonl, 1900, false},
         {{.jobs = "1", .format = "bbgm", .season = "2200"}, 1, std::nullopt, 0, 1, hoopforge::formats::format::bbgm,
             2200, true},
+        // Defaults at the edges of their ranges, and this year past them where
+        // no season is written or one is given.
+        {{.format = "bbgm", .season_default = 2200, .jobs_default = 1024}, 1, std::nullopt, 0, 1024,
+            hoopforge::formats::format::bbgm, 2200, true},
+        {{.format = "bbgm", .season_default = 1900, .jobs_default = 1}, 1, std::nullopt, 0, 1,
+            hoopforge::formats::format::bbgm, 1900, true},
+        {{.format = "bbgm", .season = "2030", .season_default = 2201}, 1, std::nullopt, 0, 6,
+            hoopforge::formats::format::bbgm, 2030, true},
+        {{.format = "json", .season_default = 2201}, 1, std::nullopt, 0, 6, hoopforge::formats::format::json, 2201,
+            true},
+        // More cores than jobs may be asked for: as many jobs as may be.
+        {{.jobs_default = 1025}, 1, std::nullopt, 0, 1024, hoopforge::formats::format::csv, 2027, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);

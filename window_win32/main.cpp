@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/installed_logos.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "generation/logo_folder.h"
 #include "window_win32/newgame.h"
 #include "generation/random_source.h"

@@ -14,7 +14,7 @@
 
 #include "generation/fields.h"
 #include "logo_file/logo_file.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "generation/record.h"
 
 namespace hoopforge::window_win32 {

@@ -1,3 +1,5 @@
+// Hoopforge: the game's overall-rating formula, for the calibration's checks
+
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Hoopforge: a Basketball GM class measured against the game's own prospects
+
 #include "class_check.h"
 
 #include <algorithm>

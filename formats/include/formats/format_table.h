@@ -1,3 +1,5 @@
+// Hoopforge: the format table, every format's names, file and words
+
 #pragma once
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// Hoopforge: a request for a class, and the one check that makes one
+
 #pragma once
 
 #include <cstdint>
@@ -89,7 +91,9 @@ struct given {
 
 // A request as a front end was given it. A field left out takes its default;
 // those of the season (this year) and the jobs (the usable cores) are the
-// caller's to know.
+// caller's to know. The jobs' default is held within jobs_range; a season
+// default outside season_range is refused for a format that uses the season,
+// as the same year given would be.
 struct given_request {
     std::optional<given> count {}, seed {}, start {}, jobs {}, format {}, season {};
     bool header = true;
