@@ -20,6 +20,8 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${uninstall_key}"
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !define MULTIUSER_INSTALLMODEPAGE_SHOWUSERNAME
+; Where the mode asked for is refused (/AllUsers without an administrator), status 2.
+!define MULTIUSER_INIT_FUNCTIONQUIT refuse_install_mode
 !include "MultiUser.nsh"
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
@@ -32,6 +34,11 @@ VIAddVersionKey "FileVersion" "@PROJECT_VERSION@"
 VIAddVersionKey "CompanyName" "@HOOPFORGE_VENDOR@"
 VIAddVersionKey "LegalCopyright" "@HOOPFORGE_LICENCE@"
 VIProductVersion "@hoopforge_file_version@"
+
+Function refuse_install_mode
+    SetErrorLevel 2
+    Quit
+FunctionEnd
 
 ; Windows will not open a running program's file for writing, so a file of
 ; the folder that cannot be opened so is running: that finds the window and
