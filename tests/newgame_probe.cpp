@@ -141,6 +141,25 @@ void check_reach(HWND window)
         ::SendMessageTimeoutW(window, static_cast<UINT>(bar), SB_TOP, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
     if (!wait_for([&] { return inside(name); }, 5))
         fail("scrolled back to its start, the window does not show the name's box");
+
+    // From there Tab, as a keyboard's, walks on to Randomize (where the focus
+    // may start), which then shows whole.
+    const auto focused = [&] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+        return info.hwndFocus;
+    };
+    for (int step = 0; step < static_cast<int>(layout::controls.size()) && (step == 0 || focused() != button); ++step) {
+        const HWND from = focused();
+        ::PostMessageW(from, WM_KEYDOWN, VK_TAB, 0x000f0001);
+        ::PostMessageW(from, WM_KEYUP, VK_TAB, 0xc00f0001);
+        wait_for([&] { return focused() != from; }, 2);
+    }
+    const bool tabbed = focused() == button && wait_for([&] { return inside(button); }, 5);
+    std::printf("Tab to Randomize: %s\n", tabbed ? "shown whole" : "NOT SHOWN WHOLE");
+    if (!tabbed)
+        fail("Tab did not bring Randomize into view");
 }
 
 int check_layout(HWND window)

@@ -562,8 +562,14 @@ LRESULT newgame::colour(HDC dc, HWND control)
 
 void newgame::deliver(MSG& message)
 {
-    if (window_ != nullptr && ::IsDialogMessageW(window_, &message))
+    const HWND focus = ::GetFocus();
+    if (window_ != nullptr && ::IsDialogMessageW(window_, &message)) {
+        // The control the keys moved to shows, however the dialog keys moved
+        // there (Wine's set the focus without WM_NEXTDLGCTL).
+        if (const HWND now = ::GetFocus(); now != focus && window_ != nullptr && ::IsChild(window_, now))
+            scroll_into_view(now);
         return;
+    }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
 }
