@@ -22,16 +22,6 @@ std::optional<std::uint64_t> read_whole(std::string_view text)
     return value;
 }
 
-// The formats whose header can be left out: "csv and jsonl".
-std::string pieces_join_names()
-{
-    std::string names;
-    for (const auto& f : formats::format_table)
-        if (f.pieces_join)
-            names += (names.empty() ? "" : " and ") + std::string(f.name);
-    return names;
-}
-
 // The problems of one request, told as they are found.
 class finding {
 public:
@@ -130,7 +120,7 @@ checked check(const given_request& given, const field_names& names)
     r.jobs_ = static_cast<int>(std::clamp<std::int64_t>(given.jobs_default,
         static_cast<std::int64_t>(jobs_range.lowest), static_cast<std::int64_t>(jobs_range.highest)));
 
-    std::optional<std::uint64_t> count = 1;
+    std::optional<std::uint64_t> count = count_default;
     if (given.count)
         count = found.whole(field::count, *given.count, count_range);
     if (count)
@@ -149,7 +139,10 @@ checked check(const given_request& given, const field_names& names)
     }
     if (given.jobs)
         r.jobs_ = static_cast<int>(found.whole(field::jobs, *given.jobs, jobs_range).value_or(1));
-    const formats::format_info* format = given.format ? found.format(*given.format) : &formats::format_table[0];
+    const formats::format_info* format
+        = given.format ? found.format(*given.format) : formats::format_of_file_name(given.file_name);
+    if (!given.format && !format)
+        format = &formats::format_table[0];
     if (format)
         r.format_ = format->id;
     if (given.season)
@@ -164,12 +157,22 @@ checked check(const given_request& given, const field_names& names)
                 + std::to_string(given.season_default) + ") is not one of them");
     r.header_ = given.header;
     if (!given.header && format && !format->pieces_join)
-        found.tell(
-            field::header, std::string(names.header) + " is for " + pieces_join_names() + ", whose pieces join");
+        found.tell(field::header,
+            std::string(names.header) + " is for " + formats::format_names_where(&formats::format_info::pieces_join)
+                + ", whose pieces join");
 
     checked result;
-    if (found.fine())
+    if (found.fine()) {
         result.passed = r;
+        if (given.season && !format->uses_season)
+            result.notes.push_back({field::season,
+                std::string(names.season) + " is for " + formats::format_names_where(&formats::format_info::uses_season)
+                    + ", so it changes nothing in " + std::string(format->name)});
+        if (!given.header && !format->header_row)
+            result.notes.push_back({field::header,
+                std::string(names.header) + " changes nothing in " + std::string(format->name)
+                    + ", which has no header row"});
+    }
     result.problems = std::move(found).problems();
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -288,7 +291,8 @@ TEST_F(cli_test, golden_output_for_seed_42)
 {
     for (const std::string format : {"csv", "jsonl", "json", "bbgm"}) {
         SCOPED_TRACE(format);
-        const outcome result = run("--count 5 --seed 42 --season 2027 --format " + format);
+        const outcome result
+            = run("--count 5 --seed 42 --format " + format + (format == "bbgm" ? " --season 2027" : ""));
         ASSERT_EQ(result.code, 0) << result.err;
         EXPECT_EQ(result.err, "");
         expect_golden(fs::path(HOOPFORGE_GOLDEN) / ("seed42." + format), portable(result.out));
@@ -418,6 +422,12 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
         {"--seed 1 2", "unexpected argument '2'"},
         {"--count 1 --count=2", "--count is given more than once"},
         {"--help=yes", "--help takes no value"},
+        // A short option's message names it as it was given.
+        {"-n ten", "-n must be " + count_range + ", not 'ten'"},
+        {"-j", "-j needs a whole number from 1 to 1024"},
+        {"-o", "-o needs a file name"},
+        {"-n 1 --count 2", "--count is given more than once"},
+        {"-hx", "unknown option '-hx'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -1013,6 +1023,205 @@ TEST_F(cli_test, a_logo_folder_name_that_is_not_utf8)
             const std::string logo = nlohmann::json::parse(split_lines(result.out, "\n").at(0)).at("logo");
             EXPECT_EQ(logo.rfind(scratch_.string() + "/\xef\xbf\xbd/share/hoopforge/schools/", 0), 0u) << logo;
         }
+    }
+#endif
+}
+
+// Each short option is its long one: the same bytes, in each way of giving a value.
+TEST_F(cli_test, short_options_write_what_their_long_ones_write)
+{
+    const struct {
+        std::string given, as_long;
+    } cases[] = {
+        {"-n 3 -s 9 -f jsonl", "--count 3 --seed 9 --format jsonl"},
+        {"-n3 -s9 -fjson -j2", "--count=3 --seed=9 --format=json --jobs=2"},
+        {"-s 9 -o -", "--seed 9 --output -"},
+        {"-h", "--help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const outcome given = run(c.given), as_long = run(c.as_long);
+        EXPECT_EQ(given.code, 0) << given.err;
+        EXPECT_EQ(given.out, as_long.out);
+        EXPECT_EQ(given.err, as_long.err);
+    }
+    ASSERT_EQ(run("-s 9 -n 2 -o class.csv", scratch_).code, 0);
+    EXPECT_EQ(slurp(scratch_ / "class.csv"), run("--seed 9 --count 2").out);
+}
+
+// Without --format the output file's extension chooses it, in any case; a
+// format named always wins, and so does a name in any case.
+TEST_F(cli_test, the_output_files_name_chooses_the_format)
+{
+    const struct {
+        std::string arguments, file, like;
+    } cases[] = {
+        {"", "class.json", "--format json"},
+        {"", "class.JSONL", "--format jsonl"},
+        {"", "class.ndjson", "--format jsonl"},
+        {"", "class.txt", ""},
+        {"--format bbgm --season 2027", "league.json", "--format bbgm --season 2027"},
+        {"-f csv", "class.json", ""},
+        {"--format JSON", "class.csv", "--format json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments + " " + c.file);
+        const outcome result = run("--seed 42 --count 3 " + c.arguments + " --output " + c.file, scratch_);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(slurp(scratch_ / c.file), run("--seed 42 --count 3 " + c.like).out);
+    }
+}
+
+// An option the format does not use is said in one line; the bytes are those without it.
+TEST_F(cli_test, an_option_the_format_does_not_use_is_said_and_changes_nothing)
+{
+    const struct {
+        std::string arguments, without, words;
+    } cases[] = {
+        {"--season 2030", "", "--season is for bbgm, so it changes nothing in csv"},
+        {"-f json --season 2030", "-f json", "--season is for bbgm, so it changes nothing in json"},
+        {"-f jsonl --no-header", "-f jsonl", "--no-header changes nothing in jsonl, which has no header row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const outcome result = run("--seed 5 --count 3 " + c.arguments);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.err, "hoopforge-cli: warning: " + c.words + "\n");
+        EXPECT_EQ(result.out, run("--seed 5 --count 3 " + c.without).out);
+    }
+}
+
+#ifndef _WIN32
+namespace {
+
+// The tool started with its standard error on a pseudo-terminal of 80
+// columns, as a person at a terminal has it, and its rows into a pipe.
+struct on_terminal {
+    pid_t pid = -1;
+    int terminal = -1; // the pseudo-terminal's other side, which reads what the tool drew
+    int rows = -1;     // the pipe's reading end
+    std::thread draining;
+    std::string drawn;
+
+    explicit on_terminal(const std::string& arguments)
+    {
+        terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_TRUE(terminal >= 0 && ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+        const winsize size {24, 80, 0, 0};
+        ::ioctl(side, TIOCSWINSZ, &size);
+        int pipe[2] = {-1, -1};
+        EXPECT_EQ(::pipe(pipe), 0);
+        const std::string command = std::string("exec \"") + HOOPFORGE_CLI + "\" " + arguments;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(side, 2);
+            ::dup2(pipe[1], 1);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(side);
+        ::close(pipe[1]);
+        rows = pipe[0];
+    }
+
+    ~on_terminal()
+    {
+        if (draining.joinable())
+            draining.join();
+        ::close(terminal);
+        ::close(rows);
+    }
+
+    // Reads the rows as fast as they come, on a thread of its own, to their end.
+    void drain_rows()
+    {
+        draining = std::thread([this] {
+            std::vector<char> buffer(1 << 16);
+            while (::read(rows, buffer.data(), buffer.size()) > 0) { }
+        });
+    }
+
+    // Reads what the tool draws until `until` holds of it, or the tool has
+    // drawn nothing more for a long while (one that draws nothing: after the class ends).
+    void read_drawn(const std::function<bool(const std::string&)>& until)
+    {
+        for (pollfd wanted {terminal, POLLIN, 0}; !until(drawn) && ::poll(&wanted, 1, 20'000) > 0;) {
+            char buffer[4096];
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got <= 0)
+                return; // the tool has ended, and nothing is left to read
+            drawn.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    // Reads the rows to their end, and the exit status: the code, or 128 and the signal.
+    int finish()
+    {
+        if (!draining.joinable())
+            drain_rows();
+        draining.join();
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        read_drawn([](const std::string&) { return false; });
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+};
+
+bool has_progress(const std::string& drawn)
+{
+    return drawn.find(" rows") != std::string::npos;
+}
+
+// Whether `drawn` ends cleared: the line overwritten with spaces, the cursor at its start.
+bool ends_cleared(const std::string& drawn)
+{
+    const std::size_t last = drawn.find_last_not_of(' ', drawn.size() - 2);
+    return drawn.size() > 2 && drawn.back() == '\r' && last != std::string::npos && drawn[last] == '\r'
+        && last < drawn.size() - 2;
+}
+
+} // namespace
+#endif
+
+// On a terminal a class that runs longer than a second says how far it is on
+// one line, drawn again in place, and clears it when it ends or is stopped; a
+// short class draws nothing, and nor does a long one whose standard error is
+// not a terminal.
+TEST_F(cli_test, a_long_class_shows_its_progress_on_a_terminal_and_clears_it)
+{
+#ifdef _WIN32
+    POSIX_ONLY("a pseudo-terminal");
+#else
+    const outcome to_a_file = shell("{cli} --seed 1 --count 1000000 --jobs 2 | { sleep 2; cat >/dev/null; }");
+    EXPECT_EQ(to_a_file.code, 0);
+    EXPECT_EQ(to_a_file.err, "");
+    {
+        on_terminal short_class("--seed 1 --count 10");
+        EXPECT_EQ(short_class.finish(), 0);
+        EXPECT_EQ(short_class.drawn, "");
+    }
+    // Rows that wait for their reader keep the class going until the line is
+    // drawn; then they are read to their end, and the line is cleared.
+    {
+        on_terminal long_class("--seed 1 --count 1000000 --jobs 2");
+        long_class.read_drawn(has_progress);
+        EXPECT_EQ(long_class.drawn.rfind("\r0 of 1000000 rows", 0), 0u) << long_class.drawn;
+        EXPECT_EQ(long_class.finish(), 0);
+        EXPECT_TRUE(ends_cleared(long_class.drawn)) << long_class.drawn;
+    }
+    // Rows read as they come, until the rate and the time left are drawn; then a stop clears the line.
+    {
+        on_terminal long_class("--seed 1 --count 100000000 --jobs 2");
+        long_class.drain_rows();
+        long_class.read_drawn([](const std::string& drawn) { return drawn.find(" left") != std::string::npos; });
+        EXPECT_NE(long_class.drawn.find(" of 100000000 rows, "), std::string::npos) << long_class.drawn;
+        EXPECT_NE(long_class.drawn.find(" a second, "), std::string::npos) << long_class.drawn;
+        ::kill(long_class.pid, SIGTERM);
+        EXPECT_EQ(long_class.finish(), 128 + SIGTERM);
+        EXPECT_TRUE(ends_cleared(long_class.drawn)) << long_class.drawn;
+        EXPECT_EQ(long_class.drawn.find('\n'), std::string::npos) << long_class.drawn;
     }
 #endif
 }
