@@ -9,8 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "generation/logo_folder.h"
 #include "options.h"
 #include "platform/cores.h"
@@ -27,26 +25,10 @@ namespace hoopforge::cli {
 
 namespace {
 
-// Whether `text` is UTF-8 throughout, as JSON must hold it.
-bool is_utf8(const std::string& text)
+// A line of something a user should know that does not stop the run.
+void warn(const std::string& words)
 {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
-}
-
-// JSON holds only UTF-8: a logo folder whose name is not has U+FFFD in its
-// place in the JSON formats' `logo` (bbgm names no logo; CSV keeps the bytes).
-void warn_of_replaced_logo_folder(const hoopforge::request::request& chosen, const hoopforge::logo_folder& logos)
-{
-    using hoopforge::formats::format;
-    if ((chosen.format() == format::json || chosen.format() == format::jsonl) && chosen.count() > 0
-        && !is_utf8(logos.folder()))
-        std::cerr << "hoopforge-cli: warning: the logo folder's name is not UTF-8, so each logo has U+FFFD in place of "
-                     "its stray bytes\n";
+    std::cerr << "hoopforge-cli: warning: " << words << '\n';
 }
 
 // Writes the whole document; throws std::system_error when it cannot.
@@ -59,7 +41,8 @@ void write_class(const options& chosen)
     const hoopforge::logo_folder logos(platform::record_logo_folder());
     const hoopforge::request::request& request = *chosen.request;
     platform::destination to(chosen.output);
-    warn_of_replaced_logo_folder(request, logos);
+    if (const auto note = hoopforge::request::logo_folder_note(request, logos))
+        warn(*note);
     std::ostream out(to.buffer());
     const auto run = [&] {
         progress_line progress(request.count(), rows_to_terminal); // opened after the destination: see terminal_line
@@ -88,7 +71,7 @@ int run(int argc, char* argv[])
     // the class is written, so that it can be made again.
     options chosen = parse.chosen;
     for (const std::string& note : chosen.notes)
-        std::cerr << "hoopforge-cli: warning: " << note << '\n';
+        warn(note);
     const bool drawn = !chosen.request->seed();
     chosen.request = hoopforge::request::with_seed(*chosen.request);
     write_class(chosen);

@@ -10,6 +10,18 @@ namespace py = pybind11;
 
 namespace hoopforge::python {
 
+namespace {
+
+// A warning of `category` in the tool's words, pointed at the caller `calls`
+// frames up; raised where the warnings filter makes it an error.
+void warn(PyObject* category, const std::string& words, int calls)
+{
+    if (PyErr_WarnEx(category, words.c_str(), calls) != 0)
+        throw py::error_already_set();
+}
+
+} // namespace
+
 // NumPy's bool still stands for an int, with a warning, where Python's is one.
 bool is_bool(py::handle value)
 {
@@ -38,11 +50,14 @@ std::optional<request::given> optional_argument(py::handle value)
     return whole_argument(value);
 }
 
-request::request checked(request::given_request& given, const request::field_names& names)
+request::request checked(request::given_request& given, const request::field_names& names, int calls)
 {
     request::checked result = request::check(given, names);
-    if (result.passed)
+    if (result.passed) {
+        for (const request::problem& note : result.notes)
+            warn(PyExc_UserWarning, note.words, calls);
         return *result.passed;
+    }
     const request::problem& first = result.problems.front();
     const std::optional<request::given>* value = given.value_of(first.at);
     if (value && *value && !(*value)->text)
@@ -67,8 +82,14 @@ void warn_of_shortfall(
     if (!given.jobs)
         return;
     const std::string shortfall = run.shortfall("jobs=" + std::to_string(chosen.jobs()));
-    if (!shortfall.empty() && PyErr_WarnEx(PyExc_RuntimeWarning, shortfall.c_str(), calls) != 0)
-        throw py::error_already_set();
+    if (!shortfall.empty())
+        warn(PyExc_RuntimeWarning, shortfall, calls);
+}
+
+void warn_of_logo_folder(const request::request& chosen, const logo_folder& logos, int calls)
+{
+    if (const auto note = request::logo_folder_note(chosen, logos))
+        warn(PyExc_UserWarning, *note, calls);
 }
 
 std::string system_name(py::handle name)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "generation/logo_folder.h"
 #include "request/request.h"
 #include "runner/runner.h"
 
@@ -39,8 +40,11 @@ std::optional<request::given> optional_argument(pybind11::handle value);
 
 // The request the arguments describe, or the error of their first problem:
 // TypeError for a value that is no whole number or name at all, ValueError
-// for one out of its range.
-request::request checked(request::given_request& given, const request::field_names& names = argument_names);
+// for one out of its range. Each note of an argument that changes nothing
+// in the format chosen is a UserWarning, pointed at the caller `calls`
+// frames up.
+request::request checked(
+    request::given_request& given, const request::field_names& names = argument_names, int calls = 1);
 
 // The arguments of a class: count, seed (None: one drawn from the system),
 // start, jobs (None: one a usable core).
@@ -51,6 +55,10 @@ request::given_request class_arguments(
 // warning, pointed at the caller `calls` frames up.
 void warn_of_shortfall(
     const runner::workers_run& run, const request::given_request& given, const request::request& chosen, int calls);
+
+// Where the logos' folder cannot be named byte for byte in the format chosen,
+// the tool's line as a UserWarning, pointed at the caller `calls` frames up.
+void warn_of_logo_folder(const request::request& chosen, const logo_folder& logos, int calls);
 
 // A file's or folder's name, str or bytes, as the system takes it: a str
 // encoded as os.fsencode encodes it, surrogate escapes back to their bytes.

@@ -76,9 +76,10 @@ std::uint64_t write_class(py::handle path, py::handle count, py::handle seed, py
     given.season = optional_argument(season);
     given.season_default = platform::local_year(std::time(nullptr));
     given.header = PyObject_IsTrue(header.ptr()) == 1;
-    const request::request chosen = request::with_seed(checked(given));
+    const request::request chosen = request::with_seed(checked(given, argument_names, 2)); // write
     const std::string file = system_name(path);
     const logo_folder folder(system_name(logos));
+    warn_of_logo_folder(chosen, folder, 2);
 
     std::optional<std::system_error> failure;
     bool interrupted = false;

@@ -127,12 +127,13 @@ PYBIND11_MODULE(_hoopforge, module)
         formats.append(py::str(f.name));
     module.attr("formats") = formats;
     // The ranges of the arguments, as the errors say them ("0 to 2147483647"),
-    // for the package's docstrings.
+    // and the bounds that go with them, for the package's docstrings.
     py::dict ranges;
     ranges["count"] = request::bounds(request::count_range);
     ranges["seed"] = request::bounds(request::seed_range);
     ranges["start"] = request::bounds(request::start_range);
     ranges["jobs"] = request::bounds(request::jobs_range);
+    ranges["most_workers"] = std::to_string(hoopforge::runner::most_workers); // of the jobs, those that run
     ranges["season"] = request::bounds(request::season_range);
     ranges["partitions"] = request::bounds(python::partitions_range);
     ranges["class_end"] = std::to_string(request::class_end);

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 namespace hoopforge::request {
 
 namespace {
@@ -20,6 +22,18 @@ std::optional<std::uint64_t> read_whole(std::string_view text)
     if (!digits || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc {})
         return std::nullopt;
     return value;
+}
+
+// Whether `text` is UTF-8 throughout, as a JSON text must be: the writers'
+// own JSON library is the judge.
+bool is_utf8(const std::string& text)
+{
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
 }
 
 // The problems of one request, told as they are found.
@@ -175,6 +189,13 @@ checked check(const given_request& given, const field_names& names)
     }
     result.problems = std::move(found).problems();
     return result;
+}
+
+std::optional<std::string> logo_folder_note(const request& chosen, const logo_folder& logos)
+{
+    if (!formats::info_of(chosen.format()).logo_in_json || chosen.count() == 0 || is_utf8(logos.folder()))
+        return std::nullopt;
+    return "the logo folder's name is not UTF-8, so each logo has U+FFFD in place of its stray bytes";
 }
 
 request with_seed(request asked)

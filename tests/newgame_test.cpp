@@ -27,6 +27,7 @@
 #include "generation/random_source.h"
 #include "generation/record.h"
 #include "layout/newgame_layout.h"
+#include "logo_file/logo_file.h"
 #include "platform/installed_logos.h"
 #include "window/logo_picture.h"
 #include "window/newgame.h"
@@ -552,7 +553,7 @@ private:
             {"file over 16 MiB", "too large: 16777217 bytes, more than 16 MiB",
                 [](dir, QString& path) {
                     write_logo(path, duke_gif());
-                    QVERIFY(QFile::resize(path, 16 * 1024 * 1024 + 1)); // the rest a hole, so the test writes little
+                    QVERIFY(QFile::resize(path, hoopforge::logo_file_limit + 1)); // the rest a hole: little written
                 }},
             {"empty file", "the file is empty", [](dir, QString& path) { write_logo(path, {}); }},
             {"png named gif", "not a GIF picture",

@@ -23,6 +23,7 @@
 #include "platform/installed_logos.h"
 #include "layout/newgame_layout.h"
 #include "generation/logo_folder.h"
+#include "logo_file/logo_file.h"
 #include "window_win32/newgame.h"
 #include "platform/utf8.h"
 #include "generation/random_source.h"
@@ -453,7 +454,7 @@ TEST_F(newgame_win32, a_bad_logo_leaves_the_picture_blank_and_the_texts_shown)
         {"file over 16 MiB", "too large: 16777217 bytes, more than 16 MiB",
             [&](const fs::path&, fs::path& path) {
                 write(path, duke);
-                fs::resize_file(path, 16 * 1024 * 1024 + 1);
+                fs::resize_file(path, hoopforge::logo_file_limit + 1);
             }},
         {"empty file", "the file is empty", [&](const fs::path&, fs::path& path) { write(path, {}); }},
         {"png named gif", "not a GIF picture",

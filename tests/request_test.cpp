@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/writer.h"
+#include "generation/logo_folder.h"
+#include "generation/record.h"
 #include "request/request.h"
 
 namespace {
@@ -238,6 +241,37 @@ TEST(request_test, fields_that_change_nothing_in_the_format_are_noted)
         for (const request::problem& note : checked.notes)
             notes.push_back(note.words);
         EXPECT_EQ(notes, c.notes);
+    }
+}
+
+// A logo folder whose name a format cannot hold as it is, noted exactly where
+// that format's writer puts U+FFFD in its place; never for a class of no rows.
+TEST(request_test, a_logo_folder_is_noted_where_the_writer_replaces_its_bytes)
+{
+    const std::string note = "the logo folder's name is not UTF-8, so each logo has U+FFFD in place of its stray bytes";
+    const struct {
+        std::string format, folder;
+        bool noted;
+    } cases[] = {
+        {"csv", "/srv/logos-\xe9/", false},
+        {"jsonl", "/srv/logos-\xe9/", true},
+        {"json", "/srv/logos-\xe9/", true},
+        {"bbgm", "/srv/logos-\xe9/", false},
+        {"json", "/srv/logos-\xc3\xa9/", false}, // é in UTF-8
+        {"jsonl", "/srv/logos-\xc3/", true},     // a character cut short
+        {"json", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format + " " + c.folder);
+        const hoopforge::logo_folder logos(c.folder);
+        const request::request one = *request::check(given_of({.seed = "7", .format = c.format}), test_names).passed;
+        EXPECT_EQ(request::logo_folder_note(one, logos), c.noted ? std::optional(note) : std::nullopt);
+        const auto writer = hoopforge::formats::make_writer(one.format(), one.season());
+        std::string written;
+        writer->write(written, hoopforge::newprospect(7, 0, logos), hoopforge::formats::place::first);
+        EXPECT_EQ(written.find("\xef\xbf\xbd") != std::string::npos, c.noted) << written;
+        const request::request none = *request::check(given_of({.count = "0", .format = c.format}), test_names).passed;
+        EXPECT_EQ(request::logo_folder_note(none, logos), std::nullopt);
     }
 }
 

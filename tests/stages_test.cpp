@@ -1,3 +1,5 @@
+// Hoopforge: tests of the generation's stages, by scripted draws: each branch, each selector's edges, each rate at a
+// height
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -5,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "generation/logo_folder.h"
 #include "generation/numeric.h"
 #include "generation/record.h"
-#include "generation/logo_folder.h"
 #include "scripted_source.h"
 #include "stages.h"
 
@@ -61,6 +63,12 @@ TEST(body_test, builds_ages_and_weights)
             20, "Sophomore", 1, 184},
         {"junior", {pick(92, 100), pick(6, 7), pick(0, 5), pick(3, 10), pick(2, 5), pick(0, 40), pick(0, 20)}, 6, 7, 21,
             "Junior", 2, 212},
+        // The feet selector's edges: 4 and 5, 93 and 94 (the five-footer and the sophomore above hold 4 and 93).
+        {"roll 5 is a six-footer",
+            {pick(4, 100), pick(0, 7), pick(0, 7), pick(5, 10), pick(0, 1), pick(0, 40), pick(0, 20)}, 6, 0, 22,
+            "Senior", 3, 184},
+        {"roll 94 is a seven-footer", {pick(93, 100), pick(0, 7), pick(5, 10), pick(0, 1), pick(0, 40), pick(0, 20)}, 7,
+            0, 22, "Senior", 3, 198},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,9 +202,11 @@ TEST(shooting_test, free_throw_bands_by_height)
         float roll;
         std::int16_t ftpct_draw, expected_percent;
     } cases[] = {
-        {7, 0.99f, 0, 45},    // roll 69 > 55: low band
-        {7, 0.5f, 0, 65},     // roll 35: high band
-        {5, 0.9999f, 24, 89}, // a five-footer's roll tops out at 49
+        {7, 0.99f, 0, 45},        // roll 69 > 55: low band
+        {7, 0.5f, 0, 65},         // roll 35: high band
+        {5, 0.9999f, 24, 89},     // a five-footer's roll tops out at 49
+        {6, pick(55, 60), 0, 64}, // roll 55: high band, 32 of 50
+        {6, pick(56, 60), 0, 44}, // roll 56: low band, 22 of 50
     };
     for (const auto& c : cases) {
         prospect p = built(c.feet, 0, 22, 3, 20);
@@ -205,6 +215,89 @@ TEST(shooting_test, free_throw_bands_by_height)
         stage::shooting<random_source>(p, source);
         EXPECT_EQ(p.percent3, c.expected_percent) << c.feet;
         expect_reseeds(source, 9);
+    }
+}
+
+namespace {
+
+// The shooting stage from `script` (the draws before the free throws'), with
+// neither a 3-point cap nor its reseed.
+prospect shot(prospect p, const std::vector<float>& script)
+{
+    scripted_source source(with_free_throws(script));
+    stage::shooting<random_source>(p, source);
+    expect_reseeds(source, 9);
+    return p;
+}
+
+} // namespace
+
+TEST(shooting_test, the_attempt_selector_at_its_edges)
+{
+    // A six-footer of 0 inches, 20 games and no bonus, u 0.5: bases 81, 76 and 126.
+    const struct {
+        std::int16_t roll, att;
+    } cases[] = {{60, 162}, {61, 152}, {90, 152}, {91, 252}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        const prospect p = shot(built(6, 0, 19, 0, 20),
+            {pick(c.roll - 1, 100), 0.5f, pick(10, 20), pick(50, 100), 0.0f, pick(0, 100), pick(0, 20)});
+        EXPECT_EQ(p.att, c.att);
+    }
+}
+
+TEST(shooting_test, each_heights_three_point_rate_at_the_selectors_edges)
+{
+    // High-school prospects of 20 games, whose 700 and more attempts no
+    // 3-point volume reaches: 3-point attempts are the rate x 20, or the
+    // fallback's 7 where the rate is 0.
+    const struct {
+        std::int16_t feet, inches, roll;
+        float u;
+        std::int16_t rate;
+    } cases[] = {
+        {6, 0, 95, 0.99f, 9},                       // floor(0.99 x 75 + 20) / 10 = 9.4
+        {6, 0, 94, 0.99f, 5},                       // floor(0.99 x 45 + 10) / 10 = 5.4
+        {6, 0, 10, 0.99f, 5}, {6, 0, 9, 0.99f, 0},  // floor(0.99 x 5) / 10 = 0.4
+        {5, 0, 95, 0.99f, 6},                       // floor(0.99 x 45 + 20) / 10 = 6.4
+        {5, 0, 94, 0.99f, 5},                       // floor(0.99 x 40 + 10) / 10 = 4.9
+        {5, 0, 10, 0.99f, 5}, {5, 0, 9, 0.99f, 1},  // floor(0.99 x 5 + 5) / 10 = 0.9
+        {7, 0, 95, 0.99f, 1},                       // floor(0.99 x 3 + 5) / 10 = 0.7
+        {7, 0, 94, 0.99f, 0},                       // floor(0.99 + 3) / 10 = 0.3
+        {7, 0, 9, 0.99f, 0}, {6, 11, 95, 0.99f, 8}, // less the inches: 8.3
+        {6, 0, 95, 0.61f, 6},                       // 6.5, tie to even
+        {6, 0, 95, 0.74f, 8},                       // 7.5, tie to even
+        {6, 11, 0, 0.0f, 0},                        // -1.1 rounds to -1, which becomes 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.feet) + " feet " + std::to_string(c.inches) + ", roll " + std::to_string(c.roll)
+            + ", u " + std::to_string(c.u));
+        std::vector<float> script = {pick(95, 100), 0.99f, pick(10, 20), pick(c.roll, 100), c.u};
+        if (c.rate == 0)
+            script.push_back(pick(7, 10));
+        script.insert(script.end(), {pick(0, 100), pick(0, 20)});
+        const prospect p = shot(built(c.feet, c.inches, 18, 25, 20), script);
+        EXPECT_EQ(p.att2, c.rate > 0 ? c.rate * 20 : 7);
+    }
+}
+
+TEST(shooting_test, the_three_point_success_selector_at_its_edge)
+{
+    // 100 attempts (a six-footer's middle-band rate of 5 over 20 games).
+    const struct {
+        std::int16_t roll;
+        float draw;
+        std::int16_t made2;
+    } cases[] = {
+        {94, pick(0, 20), 25}, {94, pick(19, 20), 44}, // 25 to 44 percent
+        {95, pick(0, 15), 40}, {95, pick(14, 15), 54}, // 40 to 54 percent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        const prospect p = shot(built(6, 0, 18, 25, 20),
+            {pick(95, 100), 0.99f, pick(10, 20), pick(50, 100), 0.99f, pick(c.roll, 100), c.draw});
+        EXPECT_EQ(p.att2, 100);
+        EXPECT_EQ(p.made2, c.made2);
     }
 }
 
@@ -228,6 +321,26 @@ TEST(rebounding_test, rates_fallbacks_and_totals)
             {pick(28, 50), pick(0, 100), pick(0, 15), pick(0, 20)}, "0", 0, "0"},
         {"offensive rebounds above the total show the total", built(6, 0, 19, 0, 27),
             {pick(29, 50), pick(0, 100), pick(9, 15), pick(2, 20)}, "0.1111111", 3, "0.1111111"},
+        // The edges, at 20 games and no adjustment: the total is the rate x 2.
+        {"a rate of 2 falls back", built(6, 0, 19, 0, 20),
+            {pick(27, 50), pick(0, 20), pick(0, 100), pick(0, 15), pick(10, 20)}, "0.14", 14, "0.7"},
+        {"a rate of 3 stands", built(6, 0, 19, 0, 20), {pick(28, 50), pick(0, 100), pick(0, 15), pick(10, 20)}, "0.06",
+            6, "0.3"},
+        {"the fallback's most", built(6, 0, 19, 0, 20),
+            {pick(0, 50), pick(19, 20), pick(0, 100), pick(0, 15), pick(10, 20)}, "0.52", 52, "2.6"},
+        // 8 x 6 inches is 48; less 80 for a five-footer, and 125 for high school; 50 more for a seven-footer.
+        {"a five-footer's rate", built(5, 6, 18, 25, 20), {pick(25, 50), pick(0, 100), pick(0, 15), pick(10, 20)},
+            "1.86", 186, "9.3"},
+        {"a six-footer's rate", built(6, 6, 19, 0, 20), {pick(25, 50), pick(0, 100), pick(0, 15), pick(10, 20)}, "0.96",
+            96, "4.8"},
+        {"a seven-footer's rate", built(7, 6, 19, 0, 20), {pick(25, 50), pick(0, 100), pick(0, 15), pick(10, 20)},
+            "1.96", 196, "9.8"},
+        {"offensive share roll 89: 20 to 34 percent", built(6, 10, 19, 0, 20),
+            {pick(45, 50), pick(88, 100), pick(14, 15), pick(10, 20)}, "3.4", 200, "10"},
+        {"offensive share roll 90: 40 to 54 percent", built(6, 10, 19, 0, 20),
+            {pick(45, 50), pick(89, 100), pick(0, 15), pick(10, 20)}, "4", 200, "10"},
+        {"the offensive share's most", built(6, 10, 19, 0, 20),
+            {pick(45, 50), pick(99, 100), pick(14, 15), pick(10, 20)}, "5.4", 200, "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +351,61 @@ TEST(rebounding_test, rates_fallbacks_and_totals)
         EXPECT_EQ(p.rebounds, c.rebounds);
         EXPECT_EQ(p.rpg, c.rpg);
         expect_reseeds(source, 4);
+    }
+}
+
+TEST(secondary_test, the_assist_selectors_and_fallbacks_at_their_edges)
+{
+    // Six-footers of 20 games; each later run's rating redrawn to 0 and its total
+    // falling back to 1.3 a game. Assists are the rating x 2, less 4 x inches x 2.
+    const struct {
+        const char* what;
+        std::int16_t inches;
+        std::vector<float> script; // the assist rating's draws and the assists run's
+        std::int16_t assists;
+    } cases[] = {
+        {"small build, roll 50: 5 to 34", 0, {pick(50, 100), pick(0, 30), pick(10, 20)}, 10},
+        {"small build, roll 51: 30 to 69", 0, {pick(51, 100), pick(0, 40), pick(10, 20)}, 60},
+        {"small build, roll 90: 30 to 69", 0, {pick(90, 100), pick(0, 40), pick(10, 20)}, 60},
+        {"small build, roll 91: 70 to 99", 0, {pick(91, 100), pick(0, 30), pick(10, 20)}, 140},
+        {"6 inches is a small build", 6, {pick(91, 100), pick(0, 30), pick(10, 20)}, 140 - 48},
+        {"7 inches is a big build: roll 91, 30 to 49", 7, {pick(91, 100), pick(0, 20), pick(10, 20)}, 60 - 56},
+        {"big build, roll 90: 10 to 49", 7, {pick(90, 100), pick(39, 40), pick(10, 20)}, 98 - 56},
+        {"big build, roll 81: 10 to 49", 7, {pick(81, 100), pick(39, 40), pick(10, 20)}, 98 - 56},
+        {"big build, roll 80: 0 to 9, whose total falls back", 7, {pick(80, 100), pick(9, 10), pick(10, 20), 0.0f}, 26},
+        {"a total of 1 stands", 0, {pick(0, 100), pick(0, 30), pick(1, 20)}, 1},
+        {"a total of 0 falls back, at most 2.7 a game", 0, {pick(0, 100), pick(0, 30), pick(0, 20), 0.9999f}, 54},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prospect p = built(6, c.inches, 22, 3, 20);
+        std::vector<float> script = c.script;
+        for (int run = 1; run < 4; ++run)
+            script.insert(script.end(), {pick(7, 15), pick(10, 20), 0.0f});
+        scripted_source source(script);
+        stage::secondary<random_source>(p, source);
+        EXPECT_EQ(p.assists, c.assists);
+    }
+
+    // The steals run's rating is the assists run's offset: 1 stands, 0 is drawn again.
+    const struct {
+        const char* what;
+        std::vector<float> script; // from the assists run's offset to the steals run's
+        std::int16_t steals;
+    } steals_cases[] = {
+        {"a rating of 1 stands", {pick(11, 20), pick(10, 20)}, 1 + 18}, // 0.1 x 20 = 2, a third rounds to 1
+        {"a rating of 0 is drawn again", {pick(10, 20), pick(14, 15), pick(10, 20)}, 5 + 18}, // 0.7 x 20 = 14
+    };
+    for (const auto& c : steals_cases) {
+        SCOPED_TRACE(c.what);
+        prospect p = built(6, 0, 22, 3, 20);
+        std::vector<float> script = {pick(0, 100), pick(0, 30)};
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        for (int run = 2; run < 4; ++run)
+            script.insert(script.end(), {pick(7, 15), pick(10, 20), 0.0f});
+        scripted_source source(script);
+        stage::secondary<random_source>(p, source);
+        EXPECT_EQ(p.steals, c.steals);
     }
 }
 

@@ -225,8 +225,9 @@ def draft_class(
             result says which.
         start: the number of the first prospect, with a seed only; start +
             count is at most {class_end}.
-        jobs: threads, from {jobs}; by default one a core the process may
-            use. Any number makes the same class.
+        jobs: threads, from {jobs}, of which at most {most_workers} run; by
+            default one a core the process may use. Any number makes the
+            same class.
         logo_folder: the folder `logo` names, as for prospect().
 
     Returns:
@@ -345,12 +346,21 @@ def write(
         count, seed, start, jobs, logo_folder: as for draft_class().
         format: "csv", "jsonl", "json" or "bbgm", as the tool's --format.
         season: the bbgm format's draft year, from {season}; this year by
-            default.
+            default. In another format it changes nothing, and a
+            UserWarning says so.
         header: False leaves out the header row (--no-header; csv and jsonl
-            only), so that pieces of a class join into the whole.
+            only), so that pieces of a class join into the whole; where
+            there is none, a UserWarning says it changes nothing.
 
     Returns:
         The class's seed: the one given, or the one drawn without it.
+
+    Warns:
+        UserWarning: the tool's line, for an argument that changes nothing
+            in the format, or a logo_folder whose name the format cannot
+            hold as it is (JSON holds only UTF-8).
+        RuntimeWarning: the tool's line, for an explicit jobs that could not
+            be met.
 
     Raises:
         TypeError, ValueError: as for draft_class(), and for a format, season

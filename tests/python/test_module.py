@@ -11,6 +11,7 @@ import subprocess
 import sys
 import threading
 import time
+import warnings
 
 import numpy
 import pandas
@@ -49,7 +50,8 @@ def test_golden_rows_of_seed_42():
 @pytest.mark.parametrize("format", ["csv", "jsonl", "json", "bbgm"])
 def test_write_gives_the_golden_files(tmp_path, format):
     path = tmp_path / ("class." + format)
-    hoopforge.write(path, 5, seed=42, format=format, season=2027, jobs=3, logo_folder=GOLDEN_LOGOS)
+    season = 2027 if format == "bbgm" else None  # another format's season is warned of
+    hoopforge.write(path, 5, seed=42, format=format, season=season, jobs=3, logo_folder=GOLDEN_LOGOS)
     assert path.read_bytes() == (GOLDEN / ("seed42." + format)).read_bytes()
 
 
@@ -205,11 +207,55 @@ def test_the_help_gives_the_ranges_of_the_check():
 
     helps = "".join(f.__doc__ for f in (hoopforge.prospect, hoopforge.draft_class, hoopforge.write, hoopforge.dask.draft_class))
     ranges = dict(hoopforge._hoopforge.ranges)
-    end = ranges.pop("class_end")
+    end, most_workers = ranges.pop("class_end"), ranges.pop("most_workers")
     # Every range the help gives is the check's, and the check's every range is in the help.
     assert set(re.findall(r"from (\d+ to \d+)", helps)) == set(ranges.values())
     assert "from " + ranges["count"] in COUNT_WORDS
     assert "at most {}.".format(end) in helps and "{" not in helps
+    # The jobs that may be asked for and those that run, as the tool's help gives both.
+    jobs = "{}, of which at most {} run".format(ranges["jobs"], most_workers)
+    assert "from " + jobs in " ".join(hoopforge.draft_class.__doc__.split())
+    assert jobs in tool("--help").decode()
+
+
+# What the tool says on standard error for an option that changes nothing, or
+# a logo folder JSON cannot hold as it is, write() says as a UserWarning, in
+# the package's names, the file's bytes unchanged.
+STRAY = b"/srv/logos-\xe9"
+SEASON_WORDS = "season is for bbgm, so it changes nothing in "
+LOGO_WORDS = "the logo folder's name is not UTF-8, so each logo has U+FFFD in place of its stray bytes"
+NOTES = [
+    (dict(format="csv", season=2030), [SEASON_WORDS + "csv"]),
+    (dict(format="jsonl", header=False), ["header=False changes nothing in jsonl, which has no header row"]),
+    (dict(format="jsonl", logo_folder=STRAY), [LOGO_WORDS]),
+    (dict(format="json", season=2030, logo_folder=STRAY), [SEASON_WORDS + "json", LOGO_WORDS]),
+    (dict(format="csv", logo_folder=STRAY), []),
+    (dict(format="bbgm", season=2030, logo_folder=STRAY), []),
+]
+
+
+@pytest.mark.parametrize("arguments, said", NOTES)
+def test_write_warns_as_the_tool_does(tmp_path, arguments, said):
+    path, plain = tmp_path / "class", tmp_path / "plain"
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        hoopforge.write(path, 3, seed=1, **arguments)
+    assert [(w.category, str(w.message)) for w in caught] == [(UserWarning, words) for words in said]
+    assert all(w.filename == __file__ for w in caught)  # the caller's line
+    unused = {"season": None} if arguments["format"] != "bbgm" else {}
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the logo folder's, said again
+        hoopforge.write(plain, 3, seed=1, **{**arguments, "header": True, **unused})
+    assert path.read_bytes() == plain.read_bytes()
+
+
+def test_a_warning_made_an_error_writes_nothing(tmp_path):
+    for arguments in (dict(season=2030), dict(format="json", logo_folder=STRAY)):
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            with pytest.raises(UserWarning):
+                hoopforge.write(tmp_path / "class", 3, seed=1, **arguments)
+        assert list(tmp_path.iterdir()) == []
 
 
 def test_numpy_whole_numbers_and_bools_are_taken(tmp_path):

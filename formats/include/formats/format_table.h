@@ -26,18 +26,19 @@ struct format_info {
     bool pieces_join;            // pieces of a class made apart join into the whole (--no-header is for these)
     bool header_row;             // a header row opens it, which is what a piece that joins leaves out
     bool uses_season;            // the season changes its bytes
+    bool logo_in_json;           // its logo is a JSON text, which holds only UTF-8
     std::string_view summary;    // what it is, for help texts
     std::string_view words;      // what it is for, a sentence for a person choosing it
 };
 
 inline constexpr format_info format_table[] = {
-    {format::csv, "csv", "CSV", "csv", {"csv"}, "text/csv", true, true, false, "RFC 4180",
+    {format::csv, "csv", "CSV", "csv", {"csv"}, "text/csv", true, true, false, false, "RFC 4180",
         "A table for a spreadsheet or a script: a header, then a line a prospect."},
-    {format::jsonl, "jsonl", "JSON Lines", "jsonl", {"jsonl", "ndjson"}, "application/jsonl", true, false, false,
+    {format::jsonl, "jsonl", "JSON Lines", "jsonl", {"jsonl", "ndjson"}, "application/jsonl", true, false, false, true,
         "one object a line", "One JSON object a line, a line a prospect, for scripts that read a line at a time."},
-    {format::json, "json", "JSON", "json", {"json"}, "application/json", false, false, false, "one array",
+    {format::json, "json", "JSON", "json", {"json"}, "application/json", false, false, false, true, "one array",
         "One JSON array of every prospect, for scripts that read the whole file."},
-    {format::bbgm, "bbgm", "Basketball GM", "json", {}, "application/json", false, false, true,
+    {format::bbgm, "bbgm", "Basketball GM", "json", {}, "application/json", false, false, true, false,
         "a Basketball GM draft class",
         "A draft class to import into a Basketball GM league, drafted in the season below."},
 };
@@ -76,6 +77,15 @@ template <class Test> std::string format_names_where(Test holds)
         if (std::invoke(holds, f))
             names += (names.empty() ? "" : " and ") + std::string(f.name);
     return names;
+}
+
+// The table's row of a format.
+constexpr const format_info& info_of(format id)
+{
+    for (const format_info& f : format_table)
+        if (f.id == id)
+            return f;
+    return format_table[0]; // every format has its row
 }
 
 // The format of that name, in any case, or nullptr.

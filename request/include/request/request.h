@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/format_table.h"
+#include "generation/logo_folder.h"
 #include "generation/random_source.h"
 
 namespace hoopforge::request {
@@ -136,6 +137,12 @@ struct checked {
     // The problem with that field, or null.
     const problem* problem_of(field f) const;
 };
+
+// The note of a class whose logos cannot name their folder byte for byte:
+// JSON holds only UTF-8, so where the folder's name is not, a format whose
+// logo is a JSON text has U+FFFD in place of its stray bytes. None where the
+// format keeps the bytes or names no logo, or the class has no rows.
+std::optional<std::string> logo_folder_note(const request& chosen, const logo_folder& logos);
 
 // The problem of a front end's own whole number (not a request's field), in
 // the words the check gives a field: none when it is within `range`.

@@ -1,3 +1,4 @@
+// Hoopforge: the threaded runner, which makes a request's rows in chunks on worker threads and takes them in order
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,8 @@ struct workers_run {
 // each chunk's text to `take` on the calling thread, in order; `take` returns
 // false to stop. With one job the calling thread does it all. With more, that
 // many threads make the chunks, the calling thread among them, each with a
-// sink of its own from `sink_of`, called on the calling thread before a worker
-// starts; with those that the system lets start when it will not start them
+// sink of its own from `sink_of`, called on the calling thread: first for its
+// own sink, then for each worker's before it starts; with those that the system lets start when it will not start them
 // all, and on the calling thread alone when it starts none. Throws what a
 // sink, `take` or a worker threw.
 workers_run run(const request::request& chosen, const logo_folder& logos, rows_into into,
