@@ -16,9 +16,9 @@ SOURCE = os.path.dirname(os.path.abspath(__file__))
 
 
 def project_version():
-    """The one version of the project: CMakeLists.txt's project(VERSION)."""
-    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as cmake:
-        return re.search(r"project\(\w+\s+VERSION\s+([0-9.]+)", cmake.read()).group(1)
+    """The one version of the project: that of packaging/changelog's newest entry, as CMakeLists.txt reads it."""
+    with open(os.path.join(SOURCE, "packaging", "changelog"), encoding="utf-8") as changelog:
+        return re.match(r"hoopforge \(([0-9.]+)\)", changelog.readline()).group(1)
 
 
 def usable_cmake():

@@ -12,12 +12,12 @@
 int main(int argc, char* argv[])
 {
     int status = 0;
-    const auto app = start_program(argc, argv, status);
+    const auto app = hoopforge::window::start_program(argc, argv, status);
     if (!app)
         return status;
 
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
-    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
+    hoopforge::window::newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     first_paint watcher;
     window.installEventFilter(&watcher);
     window.show();

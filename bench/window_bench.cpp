@@ -21,7 +21,7 @@ namespace {
 void press(benchmark::State& state)
 {
     hoopforge::pcg_source source(42);
-    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
+    hoopforge::window::newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     window.show();
     auto* command = window.findChild<QPushButton*>("Command2");
     for (auto _ : state) {
@@ -35,7 +35,7 @@ BENCHMARK(press)->Unit(benchmark::kMicrosecond);
 void floor_texts_and_repaint(benchmark::State& state)
 {
     hoopforge::pcg_source source(42);
-    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
+    hoopforge::window::newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     window.show();
     const auto boxes = window.findChildren<QLineEdit*>();
     // Two sets of texts of a prospect's lengths, so every box really changes.
@@ -56,7 +56,7 @@ BENCHMARK(floor_texts_and_repaint)->Unit(benchmark::kMicrosecond);
 void press_percentiles(benchmark::State& state)
 {
     hoopforge::pcg_source source(7);
-    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
+    hoopforge::window::newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     window.show();
     auto* command = window.findChild<QPushButton*>("Command2");
     std::vector<double> milliseconds;

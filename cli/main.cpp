@@ -38,7 +38,7 @@ void write_class(const options& chosen)
     // Rows on the terminal show how far they are themselves.
     const bool rows_to_terminal
         = (chosen.output.empty() || chosen.output == "-") && platform::standard_output_is_terminal();
-    const hoopforge::logo_folder logos(platform::installed_logo_folder());
+    const hoopforge::logo_folder logos(platform::record_logo_folder());
     const hoopforge::request::request& request = *chosen.request;
     platform::destination to(chosen.output);
     if (const auto note = hoopforge::request::logo_folder_note(request, logos))

@@ -1,6 +1,8 @@
-# The Windows downloads, both made by the target windows_packages (built with
-# the rest): hoopforge-<version>-setup.exe, by NSIS's makensis (Debian package
-# nsis), and hoopforge-<version>-windows.zip, which holds the same files.
+# Hoopforge: the Windows downloads, the installer and the zip
+# Both are made by the target windows_packages (built with the rest):
+# hoopforge-<version>-setup.exe, by NSIS's makensis (Debian package nsis),
+# which holds the uninstaller made the same way, and
+# hoopforge-<version>-windows.zip, which holds the same files but that.
 
 find_program(HOOPFORGE_MAKENSIS makensis DOC "NSIS's makensis (Debian package nsis), which makes the installer")
 if(NOT HOOPFORGE_MAKENSIS)
@@ -39,13 +41,21 @@ else()
         string(APPEND logo_deletes "    Delete \"$INSTDIR\\schools\\${name}\"\n")
     endforeach()
     set(setup ${HOOPFORGE_WINDOWS_SETUP})
+    set(uninstaller ${PROJECT_BINARY_DIR}/windows-package/uninstall.exe)
     set(hoopforge_file_version ${HOOPFORGE_FILE_VERSION})
     set(icon ${HOOPFORGE_WINDOWS_ICON})
-    set(nsi ${PROJECT_BINARY_DIR}/hoopforge.nsi)
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/hoopforge.nsi.in ${nsi} @ONLY)
+    set(common ${PROJECT_BINARY_DIR}/hoopforge-common.nsh)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/common.nsh ${common} @ONLY)
+    foreach(script hoopforge uninstall)
+        configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/${script}.nsi.in ${PROJECT_BINARY_DIR}/${script}.nsi @ONLY)
+    endforeach()
+    # The uninstaller first: the installer holds it.
+    add_custom_command(OUTPUT ${uninstaller}
+        COMMAND ${HOOPFORGE_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${PROJECT_BINARY_DIR}/uninstall.nsi
+        DEPENDS ${PROJECT_BINARY_DIR}/uninstall.nsi ${common} ${icon} VERBATIM)
     add_custom_command(OUTPUT ${HOOPFORGE_WINDOWS_SETUP}
-        COMMAND ${HOOPFORGE_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${nsi}
-        DEPENDS ${stage}.stamp ${nsi} ${icon} VERBATIM)
+        COMMAND ${HOOPFORGE_MAKENSIS} -V2 -INPUTCHARSET UTF8 ${PROJECT_BINARY_DIR}/hoopforge.nsi
+        DEPENDS ${stage}.stamp ${PROJECT_BINARY_DIR}/hoopforge.nsi ${common} ${uninstaller} ${icon} VERBATIM)
 
     add_custom_target(windows_packages ALL DEPENDS ${HOOPFORGE_WINDOWS_SETUP} ${HOOPFORGE_WINDOWS_ZIP})
 endif()

@@ -69,4 +69,13 @@ std::string installed_logo_folder()
 #endif
 }
 
+std::string record_logo_folder()
+{
+#ifdef _WIN32
+    return "c:\\schools\\";
+#else
+    return installed_logo_folder();
+#endif
+}
+
 } // namespace hoopforge::platform

@@ -48,8 +48,8 @@ using hoopforge::fields;
 
 namespace {
 
-// Where the tool finds its logos, as it does.
-const hoopforge::logo_folder installed_logos(hoopforge::platform::installed_logo_folder());
+// The folder the tool's records name (c:\schools\ on Windows, else where it finds its logos).
+const hoopforge::logo_folder record_logos(hoopforge::platform::record_logo_folder());
 
 struct outcome {
     int code = -1;
@@ -219,7 +219,7 @@ protected:
     // JSON writes it with any backslashes (c:\schools\ on Windows) escaped.
     static std::string portable(std::string text)
     {
-        const std::string& folder = installed_logos.folder();
+        const std::string& folder = record_logos.folder();
         const std::string escaped = nlohmann::json(folder).dump();
         for (const std::string& form : {folder, escaped.substr(1, escaped.size() - 2)}) {
             for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at))
@@ -243,7 +243,7 @@ protected:
 #else
         if (::geteuid() != 0)
             return std::string();
-        const fs::path logos = fs::path(installed_logos.folder()).parent_path();
+        const fs::path logos = fs::path(hoopforge::platform::installed_logo_folder()).parent_path();
         const fs::path copy = program_copy() / "bin" / "hoopforge-cli";
         fs::create_directories(copy.parent_path());
         fs::copy_file(HOOPFORGE_CLI, copy);
@@ -317,7 +317,7 @@ TEST_F(cli_test, golden_rows_for_the_rarer_branches)
     std::string text = run("--count 0").out;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_TRUE(row.takes(hoopforge::newprospect(42, row.number, installed_logos)));
+        EXPECT_TRUE(row.takes(hoopforge::newprospect(42, row.number, record_logos)));
         const outcome result = run("--seed 42 --count 1 --no-header --start " + std::to_string(row.number));
         ASSERT_EQ(result.code, 0) << result.err;
         text += result.out;
@@ -350,7 +350,7 @@ TEST_F(cli_test, csv_rows_read_back_into_the_record)
     EXPECT_EQ(std::count(header.begin(), header.end(), "bonus"), 0);
 
     for (std::size_t row = 1; row < rows.size(); ++row)
-        ASSERT_TRUE(row_shows(rows[row], hoopforge::newprospect(3, row - 1, installed_logos))) << "row " << row;
+        ASSERT_TRUE(row_shows(rows[row], hoopforge::newprospect(3, row - 1, record_logos))) << "row " << row;
 }
 
 TEST_F(cli_test, json_lines_read_back_into_the_record)
@@ -369,7 +369,7 @@ TEST_F(cli_test, json_lines_read_back_into_the_record)
         ASSERT_EQ(objects.size(), 1000u);
         std::uint64_t number = 0;
         for (const nlohmann::json& object : objects) {
-            const hoopforge::prospect p = hoopforge::newprospect(4, number++, installed_logos);
+            const hoopforge::prospect p = hoopforge::newprospect(4, number++, record_logos);
             ASSERT_EQ(object.size(), std::size(fields));
             for (const field& f : fields) {
                 const nlohmann::json& value = object.at(std::string(f.name));
@@ -797,7 +797,7 @@ TEST_F(cli_test, start_gives_the_matching_rows_of_the_whole_class)
         const auto rows = split_lines(part.out, "\r\n");
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(row_shows(rows[i], hoopforge::newprospect(11, start + i, installed_logos)));
+            EXPECT_TRUE(row_shows(rows[i], hoopforge::newprospect(11, start + i, record_logos)));
     }
 }
 

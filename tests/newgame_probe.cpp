@@ -6,6 +6,8 @@
 //                                every box and showing a logo on the screen
 //   newgame_probe press N blank  the same, the picture left blank
 //   newgame_probe close          closes it as its close box does
+//   newgame_probe answer TEXT    presses the button TEXT (without its &) of
+//                                another program's dialog, as the installer's
 // Waits 60 seconds at most for the window; exits 0 when everything held.
 #include <windows.h>
 
@@ -19,7 +21,7 @@
 #include <vector>
 
 #include "layout/newgame_layout.h"
-#include "window_win32/newgame_window.h"
+#include "window_win32/newgame.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -99,6 +101,67 @@ std::string shown(const layout::rect& r)
     return text;
 }
 
+HWND control_named(HWND window, std::string_view name)
+{
+    return ::GetDlgItem(
+        window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+}
+
+// Scrolled to its end, the scrolling window shows Randomize whole, where a
+// click at its middle presses it; and back at the start, the name's box.
+void check_reach(HWND window)
+{
+    const HWND button = control_named(window, "Command2"), name = control_named(window, "nametxt");
+    RECT client {};
+    ::GetClientRect(window, &client);
+    const auto inside = [&](HWND control) {
+        RECT at {};
+        ::GetWindowRect(control, &at);
+        ::MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&at), 2);
+        POINT middle {(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+        ::ClientToScreen(window, &middle);
+        return at.left >= 0 && at.top >= 0 && at.right <= client.right && at.bottom <= client.bottom
+            && ::WindowFromPoint(middle) == control;
+    };
+    // The scrolled client's far corner, where the table's is at the end.
+    const auto end_shown = [&] {
+        const layout::rect picture = rect_in(control_named(window, "Picture1"), window);
+        const layout::rect at = scaled(layout::find("Picture1")->at), table = scaled(layout::newgame.client);
+        return picture.left - at.left + table.width == std::min<LONG>(client.right, table.width)
+            && picture.top - at.top + table.height == std::min<LONG>(client.bottom, table.height);
+    };
+    for (const int bar : {WM_HSCROLL, WM_VSCROLL})
+        ::SendMessageTimeoutW(window, static_cast<UINT>(bar), SB_BOTTOM, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    const bool end = wait_for([&] { return end_shown() && inside(button); }, 5);
+    std::printf("scrolled to the end, the table's client area ends at the window's, Randomize %s\n",
+        end ? "shown whole" : "NOT SHOWN WHOLE");
+    if (!end)
+        fail("scrolled to its end, the window does not show the end of the client area and Randomize whole");
+    for (const int bar : {WM_HSCROLL, WM_VSCROLL})
+        ::SendMessageTimeoutW(window, static_cast<UINT>(bar), SB_TOP, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+    if (!wait_for([&] { return inside(name); }, 5))
+        fail("scrolled back to its start, the window does not show the name's box");
+
+    // From there Tab, as a keyboard's, walks on to Randomize (where the focus
+    // may start), which then shows whole.
+    const auto focused = [&] {
+        GUITHREADINFO info {};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+        return info.hwndFocus;
+    };
+    for (int step = 0; step < static_cast<int>(layout::controls.size()) && (step == 0 || focused() != button); ++step) {
+        const HWND from = focused();
+        ::PostMessageW(from, WM_KEYDOWN, VK_TAB, 0x000f0001);
+        ::PostMessageW(from, WM_KEYUP, VK_TAB, 0xc00f0001);
+        wait_for([&] { return focused() != from; }, 2);
+    }
+    const bool tabbed = focused() == button && wait_for([&] { return inside(button); }, 5);
+    std::printf("Tab to Randomize: %s\n", tabbed ? "shown whole" : "NOT SHOWN WHOLE");
+    if (!tabbed)
+        fail("Tab did not bring Randomize into view");
+}
+
 int check_layout(HWND window)
 {
     // At the screen's density: the window is aware of each monitor's.
@@ -118,17 +181,41 @@ int check_layout(HWND window)
     POINT origin {0, 0};
     ::ClientToScreen(window, &origin);
     const layout::rect area {origin.x, origin.y, client.right, client.bottom};
-    std::printf("%-12s %s   table %s\n", "client area", shown(area).c_str(), shown(scaled(layout::newgame.client)).c_str());
-    if (area != scaled(layout::newgame.client))
-        fail("the client area is not the table's");
-    if (::GetWindowLongW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX))
+    const layout::rect table = scaled(layout::newgame.client);
+    std::printf("%-12s %s   table %s\n", "client area", shown(area).c_str(), shown(table).c_str());
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    if (style & (WS_THICKFRAME | WS_MAXIMIZEBOX))
         fail("the window can be resized");
+    // Where the screen is too small for it, the window fits the screen and
+    // scrolls over the table's client area: each control is then where the
+    // table puts it in what scrolls.
+    POINT scrolled {};
+    if (style & (WS_HSCROLL | WS_VSCROLL)) {
+        RECT frame {};
+        ::GetWindowRect(window, &frame);
+        MONITORINFO monitor {sizeof monitor, {}, {}, 0};
+        ::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+        const RECT& work = monitor.rcWork;
+        std::printf("scrolls over %d x %d, the window %ld x %ld on a screen of %ld x %ld\n", table.width, table.height,
+            frame.right - frame.left, frame.bottom - frame.top, work.right - work.left, work.bottom - work.top);
+        if (frame.left < work.left || frame.top < work.top || frame.right > work.right || frame.bottom > work.bottom)
+            fail("the scrolling window does not fit the screen");
+        // How far it is scrolled, from the picture (the other controls are held to it below).
+        const layout::rect picture = rect_in(control_named(window, "Picture1"), window);
+        scrolled = {scaled(layout::find("Picture1")->at.left) - picture.left,
+            scaled(layout::find("Picture1")->at.top) - picture.top};
+        if (((style & WS_HSCROLL) == 0 && client.right != table.width)
+            || ((style & WS_VSCROLL) == 0 && client.bottom != table.height))
+            fail("the window is cut off where it does not scroll");
+    } else if (area != table) {
+        fail("the client area is not the table's");
+    }
 
     int placed = 0;
     for (std::size_t i = 0; i < layout::controls.size(); ++i) {
         const layout::control& c = layout::controls[i];
         const std::string name(c.name);
-        const HWND control = ::GetDlgItem(window, win32::control_id(i));
+        const HWND control = ::GetDlgItem(window, window_win32::control_id(i));
         if (control == nullptr) {
             fail(name + " is missing");
             continue;
@@ -161,7 +248,10 @@ int check_layout(HWND window)
         // A caption keeps its left, top and height, and may grow to the right
         // into its room where the face needs it (its text is measured in the
         // window's own process, by newgame_win32_test: fonts are per process).
-        const layout::rect at = rect_in(control, window), wanted = scaled(c.at);
+        layout::rect at = rect_in(control, window);
+        at.left += scrolled.x;
+        at.top += scrolled.y;
+        const layout::rect wanted = scaled(c.at);
         bool same = at == wanted;
         if (c.kind == layout::kind::caption)
             same = at.left == wanted.left && at.top == wanted.top && at.height == wanted.height
@@ -174,6 +264,8 @@ int check_layout(HWND window)
             fail(name + " is not where the table puts it");
     }
     std::printf("%d of %zu controls where the table puts them\n", placed, layout::controls.size());
+    if (style & (WS_HSCROLL | WS_VSCROLL))
+        check_reach(window);
     return failures == 0 ? 0 : 1;
 }
 
@@ -205,7 +297,7 @@ bool picture_drawn(HWND picture)
 int press(HWND window, int presses, bool logo)
 {
     const auto control = [&](std::string_view name) {
-        return ::GetDlgItem(window, win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+        return ::GetDlgItem(window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
     };
     const HWND button = control("Command2"), picture = control("Picture1");
     std::wstring last;
@@ -239,11 +331,69 @@ int press(HWND window, int presses, bool logo)
     return failures == 0 ? 0 : 1;
 }
 
+// The button of a visible top-level window whose text, its & taken out, is `text`.
+HWND find_button(const std::wstring& text)
+{
+    struct search {
+        const std::wstring& text;
+        HWND found = nullptr;
+    } wanted {text};
+    ::EnumWindows(
+        [](HWND top, LPARAM data) -> BOOL {
+            if (!::IsWindowVisible(top))
+                return TRUE;
+            ::EnumChildWindows(
+                top,
+                [](HWND child, LPARAM data) -> BOOL {
+                    auto& wanted = *reinterpret_cast<search*>(data);
+                    std::wstring shown = text_of(child);
+                    std::erase(shown, L'&');
+                    if (_wcsicmp(class_of(child).c_str(), L"Button") != 0 || shown != wanted.text
+                        || !::IsWindowVisible(child) || !::IsWindowEnabled(child))
+                        return TRUE;
+                    wanted.found = child;
+                    return FALSE;
+                },
+                data);
+            return reinterpret_cast<search*>(data)->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&wanted));
+    return wanted.found;
+}
+
+int answer(const std::string& text)
+{
+    HWND button = nullptr;
+    if (!wait_for([&] { return (button = find_button(utf16(text))) != nullptr; }, 60)) {
+        fail("no dialog offers " + text);
+        return 1;
+    }
+    wchar_t title[256] {};
+    ::GetWindowTextW(::GetAncestor(button, GA_ROOT), title, static_cast<int>(std::size(title)));
+    std::printf("pressed %s in \"%ls\"", text.c_str(), title);
+    // What the dialog says, as a message box says it.
+    ::EnumChildWindows(
+        ::GetAncestor(button, GA_ROOT),
+        [](HWND child, LPARAM) -> BOOL {
+            if (_wcsicmp(class_of(child).c_str(), L"Static") == 0 && ::IsWindowVisible(child)
+                && !text_of(child).empty())
+                std::printf(": %ls", text_of(child).c_str());
+            return TRUE;
+        },
+        0);
+    std::printf("\n");
+    ::PostMessageW(::GetParent(button), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+        reinterpret_cast<LPARAM>(button));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "answer" && argc == 3)
+        return answer(argv[2]);
     const HWND window = find_window();
     if (window == nullptr) {
         std::printf("FAIL: no visible window of class %s\n", std::string(layout::newgame.name).c_str());
@@ -257,6 +407,6 @@ int main(int argc, char* argv[])
         ::PostMessageW(window, WM_CLOSE, 0, 0);
         return wait_for([&] { return !::IsWindow(window); }, 30) ? 0 : 1;
     }
-    std::printf("usage: newgame_probe layout | press N logo|blank | close\n");
+    std::printf("usage: newgame_probe layout | press N logo|blank | close | answer TEXT\n");
     return 2;
 }

@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
         std::from_chars(argv[1], argv[1] + std::char_traits<char>::length(argv[1]), presses);
 
     hoopforge::pcg_source source(1);
-    newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
+    hoopforge::window::newgame window(source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
     window.show();
     auto* command = window.findChild<QPushButton*>("Command2");
     auto* college = window.findChild<QLineEdit*>("collegetxt");

@@ -29,7 +29,7 @@
 #include "layout/newgame_layout.h"
 #include "logo_file/logo_file.h"
 #include "platform/installed_logos.h"
-#include "window/logo.h"
+#include "window/logo_picture.h"
 #include "window/newgame.h"
 
 using hoopforge::prospect;
@@ -187,7 +187,7 @@ class newgame_test : public QObject {
 
 private:
     hoopforge::pcg_source source_ {42};
-    std::unique_ptr<newgame> window_;
+    std::unique_ptr<hoopforge::window::newgame> window_;
 
     QLineEdit* box(const char* name) { return window_->findChild<QLineEdit*>(name); }
     QList<QLineEdit*> boxes() { return window_->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly); }
@@ -206,7 +206,7 @@ private slots:
     void init()
     {
         source_ = hoopforge::pcg_source(42);
-        window_ = std::make_unique<newgame>(source_, installed_logos);
+        window_ = std::make_unique<hoopforge::window::newgame>(source_, installed_logos);
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -339,7 +339,7 @@ private slots:
     {
         QFETCH(QRect, available);
         QFETCH(QPoint, client);
-        QCOMPARE(newgame::placement(available), QRect(client, client_area.size()));
+        QCOMPARE(hoopforge::window::newgame::placement(available), QRect(client, client_area.size()));
     }
 
     // Run also where the design's face is missing (newgame_test_dejavu_alone):
@@ -638,7 +638,7 @@ private slots:
             QCOMPARE(b->text(), expected_text(b->objectName(), p));
         QVERIFY(window_->isVisible());
         // Refused before the decoder was asked for a single pixel.
-        QCOMPARE(hoopforge::read_logo(p.logo).decoded_pixels, std::int64_t {0});
+        QCOMPARE(hoopforge::window::read_logo(p.logo).decoded_pixels, std::int64_t {0});
     }
 
     void a_large_logo_shows_whole()
@@ -655,7 +655,7 @@ private slots:
         out.close();
 
         const std::string native = QFile::encodeName(path).toStdString();
-        const hoopforge::logo_reading reading = hoopforge::read_logo(native);
+        const hoopforge::window::logo_reading reading = hoopforge::window::read_logo(native);
         QVERIFY2(reading.why.isEmpty(), qPrintable(reading.why));
         QCOMPARE(reading.image.size(), QSize(1200, 1200));
         QCOMPARE(reading.decoded_pixels, std::int64_t {1200 * 1200});

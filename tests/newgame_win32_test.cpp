@@ -24,7 +24,7 @@
 #include "layout/newgame_layout.h"
 #include "generation/logo_folder.h"
 #include "logo_file/logo_file.h"
-#include "window_win32/newgame_window.h"
+#include "window_win32/newgame.h"
 #include "platform/utf8.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
@@ -32,7 +32,7 @@
 namespace fs = std::filesystem;
 using hoopforge::platform::utf16;
 using hoopforge::platform::utf8;
-using hoopforge::win32::newgame_window;
+using hoopforge::window_win32::newgame;
 
 namespace {
 
@@ -281,7 +281,7 @@ protected:
     }
 
     hoopforge::pcg_source source_ {42};
-    std::optional<newgame_window> window_;
+    std::optional<newgame> window_;
     fs::path scratch_;
 };
 
@@ -504,6 +504,50 @@ TEST_F(newgame_win32, a_bad_logo_leaves_the_picture_blank_and_the_texts_shown)
         window_->randomize();
         pump();
         EXPECT_TRUE(window_->shows_logo()) << utf8(window_->logo_note());
+    }
+}
+
+// The record names its folder (c:\schools\ on Windows); a picture that is not
+// there shows from the copies beside the program, read with the same checks.
+TEST_F(newgame_win32, a_logo_not_in_the_records_folder_shows_from_its_copy)
+{
+    const fs::path named = scratch_ / "named", copies = scratch_ / "copies";
+    const std::string good = slurp(installed_logos.folder() + "duke.gif"), not_a_picture = "not a picture\n";
+    const struct {
+        const char* tag;
+        const std::string* in_named; // null: no such file there
+        const std::string* in_copies;
+        const fs::path* read; // the file the picture is read from
+        std::string why;      // empty: it shows
+    } cases[] = {
+        {"in the copies alone", nullptr, &good, &copies, ""},
+        {"in both, the named one no picture", &not_a_picture, &good, &named, "not a GIF picture"},
+        {"in the copies alone, no picture", nullptr, &not_a_picture, &copies, "not a GIF picture"},
+        {"in neither", nullptr, nullptr, &copies, "no such file"},
+        {"in the named folder alone", &good, nullptr, &named, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        fs::remove_all(named);
+        fs::remove_all(copies);
+        fs::create_directories(named);
+        fs::create_directories(copies);
+        newgame window(source_, hoopforge::logo_folder(utf8(named.native()) + "\\"), copies);
+        hoopforge::pcg_source drawn(7);
+        const hoopforge::prospect p
+            = hoopforge::newprospect(drawn, hoopforge::logo_folder(utf8(named.native()) + "\\"));
+        const fs::path file = fs::path(utf16(p.logo)).filename();
+        if (c.in_named != nullptr)
+            std::ofstream(named / file, std::ios::binary) << *c.in_named;
+        if (c.in_copies != nullptr)
+            std::ofstream(copies / file, std::ios::binary) << *c.in_copies;
+
+        EXPECT_EQ(window.picture_file(p.logo), *c.read / file);
+        window.display(p);
+        EXPECT_EQ(window.shows_logo(), c.why.empty()) << utf8(window.logo_note());
+        if (!c.why.empty()) {
+            EXPECT_EQ(utf8(window.logo_note()), "Could not show " + utf8((*c.read / file).native()) + ": " + c.why);
+        }
     }
 }
 

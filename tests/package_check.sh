@@ -35,6 +35,14 @@ done
 # lintian may say what it likes at info level, but no warning and no error.
 lintian --fail-on error,warning "$package" "$python_package" 2> >(grep -v 'running with root privileges' >&2)
 echo "lintian: no errors, no warnings"
+# No web address that leads nowhere, in the packages' fields or their files.
+for made in "$package" "$python_package"; do
+    if { dpkg-deb -f "$made" Homepage; dpkg-deb --fsys-tarfile "$made" | tar -xO --wildcards '*.xml' '*/copyright' 2>/dev/null || true; } |
+        grep -Eo 'https?://[^ "<]*\.invalid[^ "<]*'; then
+        echo "FAIL: $(basename "$made") sends its users to an address that does not exist"
+        exit 1
+    fi
+done
 # The captions' face: a fresh Debian has DejaVu alone.
 dpkg-deb -f "$package" Depends | grep -Eq '(^|, )fonts-liberation2(,|$| )' \
     || { echo "FAIL: the package does not depend on fonts-liberation2: $(dpkg-deb -f "$package" Depends)"; exit 1; }

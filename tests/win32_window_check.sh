@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows window run as a user runs it, under Wine on a display of its own
 # (run by on_wine_display.sh): its client area and controls where the layout
-# table puts them, presses that fill every box and show a logo, a screenshot
+# table puts them (on a screen too small for it, in what scrolls, scrolling to
+# Randomize), presses that fill every box and show a logo, a screenshot
 # in which the logo shows, its close box ending it with status 0; then, with
 # logos that are no pictures beside a copy of it, presses that fill every box,
 # leave the picture blank and say why, the window answering throughout.

@@ -1,7 +1,10 @@
+// Hoopforge: whether the Qt window's native window was destroyed from outside
 #include "native_window.h"
 
 #include <cstdint>
 #include <cstring>
+
+namespace hoopforge::window {
 
 bool native_window_destroyed(const QByteArray& type, const void* message, WId window)
 {
@@ -19,3 +22,5 @@ bool native_window_destroyed(const QByteArray& type, const void* message, WId wi
     std::memcpy(&destroyed, bytes + 8, sizeof destroyed);
     return destroyed == window;
 }
+
+} // namespace hoopforge::window

@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window newgame, placed from the layout table
 #include "window/newgame.h"
 
 #include <algorithm>
@@ -29,10 +30,12 @@
 #include "generation/record.h"
 #include "layout/newgame_layout.h"
 #include "native_window.h"
-#include "window/logo.h"
+#include "window/logo_picture.h"
 
 using hoopforge::prospect;
 namespace layout = hoopforge::layout;
+
+namespace hoopforge::window {
 
 namespace {
 
@@ -151,7 +154,7 @@ newgame::newgame(hoopforge::random_source& source, hoopforge::logo_folder logos,
     style_->setParent(this);
     place_window();
     add_controls();
-    widen_captions();
+    fit_captions();
 }
 
 void newgame::place_window()
@@ -272,7 +275,7 @@ QWidget* newgame::add_command(const layout::control& control)
     return randomize_;
 }
 
-void newgame::widen_captions()
+void newgame::fit_captions()
 {
     for (QLabel* caption : captions_) {
         if (text_width(caption) <= caption->width())
@@ -347,11 +350,11 @@ void newgame::show_logo(const std::filesystem::path& file)
             reinterpret_cast<const char*>(native.data()), static_cast<qsizetype>(native.size() * sizeof(native[0])));
     QPixmap logo;
     if (error || !QPixmapCache::find(key, &logo)) {
-        const hoopforge::logo_reading reading = hoopforge::read_logo(file);
+        const logo_reading reading = read_logo(file);
         if (reading.image.isNull()) {
             picture_->clear();
             const QString message = QString::fromStdString(
-                hoopforge::could_not_show(hoopforge::shown_name(native).toStdString(), reading.why.toStdString()));
+                hoopforge::could_not_show(shown_name(native).toStdString(), reading.why.toStdString()));
             picture_->setToolTip(message);
             picture_->setAccessibleDescription(tr("Blank: %1").arg(message));
             qWarning("hoopforge: %s", qUtf8Printable(message));
@@ -396,3 +399,5 @@ void newgame::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+} // namespace hoopforge::window

@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window program's start, up to its window
 #include "window/startup.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 
 #include "platform/open_files.h"
 #include "platform/standard_streams.h"
+
+namespace hoopforge::window {
 
 namespace {
 
@@ -236,3 +239,5 @@ std::unique_ptr<QApplication> start_program(int& argc, char* argv[], int& status
     name_program();
     return app;
 }
+
+} // namespace hoopforge::window

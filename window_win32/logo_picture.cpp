@@ -1,3 +1,4 @@
+// Hoopforge: the Windows window's logo pictures, decoded by the Windows Imaging Component
 #include "window_win32/logo_picture.h"
 
 #include <algorithm>
@@ -6,7 +7,7 @@
 
 #include "logo_file/logo_file.h"
 
-namespace hoopforge::win32 {
+namespace hoopforge::window_win32 {
 
 using Microsoft::WRL::ComPtr;
 
@@ -130,4 +131,4 @@ logo_bitmap logo_decoder::decode(std::string_view bytes, SIZE fit, std::string& 
     return bitmap;
 }
 
-} // namespace hoopforge::win32
+} // namespace hoopforge::window_win32

@@ -1,21 +1,26 @@
+// Hoopforge: the window's program on Windows, hoopforge.exe
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "platform/installed_logos.h"
+#include "platform/utf8.h"
 #include "generation/logo_folder.h"
-#include "window_win32/newgame_window.h"
+#include "window_win32/newgame.h"
 #include "generation/random_source.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
 {
     hoopforge::pcg_source source(hoopforge::pcg_source::cycle_reading);
     try {
-        hoopforge::win32::newgame_window window(
-            source, hoopforge::logo_folder(hoopforge::platform::installed_logo_folder()));
+        // The logos the record names, and where a picture is not there, the copies beside the program.
+        hoopforge::window_win32::newgame window(source,
+            hoopforge::logo_folder(hoopforge::platform::record_logo_folder()),
+            std::filesystem::path(hoopforge::platform::utf16(hoopforge::platform::installed_logo_folder())));
         window.show(show);
-        return hoopforge::win32::run(window);
+        return hoopforge::window_win32::run(window);
     } catch (const std::system_error& error) {
         std::fprintf(stderr, "hoopforge: %s\n", error.what());
         return 1;

@@ -420,6 +420,15 @@ describe('installed and offline', () => {
         });
         assert.deepEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`), sizes);
         assert.deepEqual(sizes.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+        // The install prompt's pictures, a wide one and a narrow one, from the site itself and kept offline.
+        const worker = readFileSync(path.join(siteFolder, 'sw.js'), 'utf8');
+        const pictures = manifest.screenshots.map((shot) => {
+            assert.ok(worker.includes(`'${shot.src}'`), `${shot.src} is not kept offline`);
+            const png = readFileSync(path.join(siteFolder, shot.src));
+            return `${png.readUInt32BE(16)}x${png.readUInt32BE(20)} ${shot.form_factor}`;
+        });
+        assert.deepEqual(manifest.screenshots.map((shot) => `${shot.sizes} ${shot.form_factor}`), pictures);
+        assert.deepEqual(pictures.map((picture) => picture.split(' ')[1]).sort(), ['narrow', 'wide']);
         const html = readFileSync(path.join(siteFolder, 'index.html'), 'utf8');
         for (const tag of ['name="description"', 'property="og:title"', 'property="og:description"', 'property="og:image"', 'rel="manifest"'])
             assert.ok(html.includes(tag), tag);

@@ -11,4 +11,11 @@ namespace hoopforge::platform {
 // UTF-8, as every text of the programs).
 std::string installed_logo_folder();
 
+// The folder a record's `logo` names, ending in a separator: on Windows the
+// fixed c:\schools\, so that a class's file is the same on every Windows
+// machine (the window shows the copy in installed_logo_folder() of a picture
+// that is not there); elsewhere, where a drive letter means nothing,
+// installed_logo_folder().
+std::string record_logo_folder();
+
 } // namespace hoopforge::platform

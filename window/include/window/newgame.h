@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window newgame, placed from the layout table
 #pragma once
 
 #include <QHash>
@@ -20,6 +21,8 @@ namespace layout {
 struct control;
 } // namespace layout
 } // namespace hoopforge
+
+namespace hoopforge::window {
 
 // The program's one window: a prospect's figures in read-only boxes beside
 // fixed captions, the college's logo, and the one command, "Randomize".
@@ -62,7 +65,7 @@ private:
     // Where the caption face is missing, another face may need more room
     // than the design gave: a caption then grows to the right over free
     // space, keeping its left and top, so that none is cut.
-    void widen_captions();
+    void fit_captions();
 
     void set_text(QLineEdit* box, const QString& text);
     int text_room(QLineEdit* box);
@@ -76,3 +79,5 @@ private:
     QLabel* picture_ = nullptr;
     QPushButton* randomize_ = nullptr;
 };
+
+} // namespace hoopforge::window

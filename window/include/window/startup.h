@@ -1,9 +1,12 @@
+// Hoopforge: the Qt window program's start, up to its window
 #pragma once
 
 #include <memory>
 #include <optional>
 
 class QApplication;
+
+namespace hoopforge::window {
 
 // Reads the whole command line before any display is tried: our options
 // (--help, --version) and the toolkit's (-platform NAME and the like). Answers
@@ -31,3 +34,5 @@ void name_program();
 // The four steps above in order, as the program starts: returns the toolkit
 // started, or null with `status` set when the program should end here.
 std::unique_ptr<QApplication> start_program(int& argc, char* argv[], int& status);
+
+} // namespace hoopforge::window

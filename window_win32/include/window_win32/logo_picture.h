@@ -1,3 +1,4 @@
+// Hoopforge: the Windows window's logo pictures, decoded by the Windows Imaging Component
 #pragma once
 
 #include <windows.h>
@@ -7,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace hoopforge::win32 {
+namespace hoopforge::window_win32 {
 
 // A decoded logo: a 32-bit bitmap with premultiplied alpha, owned here.
 class logo_bitmap {
@@ -46,4 +47,4 @@ private:
     Microsoft::WRL::ComPtr<IWICImagingFactory> factory_;
 };
 
-} // namespace hoopforge::win32
+} // namespace hoopforge::window_win32

@@ -1,4 +1,5 @@
-#include "window_win32/newgame_window.h"
+// Hoopforge: the Windows window newgame, in Win32 alone, placed from the layout table
+#include "window_win32/newgame.h"
 
 #include <commctrl.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <numeric>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "generation/fields.h"
@@ -15,13 +17,14 @@
 #include "platform/utf8.h"
 #include "generation/record.h"
 
-namespace hoopforge::win32 {
+namespace hoopforge::window_win32 {
 
 namespace {
 
 using layout::controls;
 using layout::kind;
-using layout::newgame;
+// The form in the layout table, which this window is.
+constexpr const layout::form& table = layout::newgame;
 
 std::size_t index_of(const layout::control* c)
 {
@@ -38,7 +41,7 @@ COLORREF colour_ref(layout::colour c)
 
 const std::wstring& class_name()
 {
-    static const std::wstring name = platform::utf16(newgame.name);
+    static const std::wstring name = platform::utf16(table.name);
     return name;
 }
 
@@ -101,9 +104,10 @@ SIZE text_extent(HDC dc, HFONT font, const std::wstring& text)
 
 } // namespace
 
-newgame_window::newgame_window(random_source& source, logo_folder logos)
+newgame::newgame(random_source& source, logo_folder logos, std::filesystem::path copies)
     : source_(source)
     , logos_(std::move(logos))
+    , copies_(std::move(copies))
 {
     for (std::size_t i = 0; i < layout::boxes.size(); ++i) {
         shows_[i] = &field_named(layout::boxes[i]->shows);
@@ -113,7 +117,7 @@ newgame_window::newgame_window(random_source& source, logo_folder logos)
     const INITCOMMONCONTROLSEX common {sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&common);
     register_class(&procedure);
-    window_ = ::CreateWindowExW(0, class_name().c_str(), platform::utf16(newgame.title).c_str(), window_style,
+    window_ = ::CreateWindowExW(0, class_name().c_str(), platform::utf16(table.title).c_str(), window_style,
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr),
         nullptr);
     if (window_ == nullptr)
@@ -121,10 +125,10 @@ newgame_window::newgame_window(random_source& source, logo_folder logos)
     // Until here the window's messages went to Windows's own handling.
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     try {
-        ground_ = ::CreateSolidBrush(colour_ref(newgame.ground));
-        box_ground_ = ::CreateSolidBrush(colour_ref(newgame.box_ground));
-        report_ground_ = ::CreateSolidBrush(colour_ref(newgame.report_ground));
-        picture_ground_ = ::CreateSolidBrush(colour_ref(newgame.picture_ground));
+        ground_ = ::CreateSolidBrush(colour_ref(table.ground));
+        box_ground_ = ::CreateSolidBrush(colour_ref(table.box_ground));
+        report_ground_ = ::CreateSolidBrush(colour_ref(table.report_ground));
+        picture_ground_ = ::CreateSolidBrush(colour_ref(table.picture_ground));
         make_controls();
         place(::GetDpiForWindow(window_));
         focus_ = controls_[command_index];
@@ -134,12 +138,12 @@ newgame_window::newgame_window(random_source& source, logo_folder logos)
     }
 }
 
-newgame_window::~newgame_window()
+newgame::~newgame()
 {
     release();
 }
 
-void newgame_window::release()
+void newgame::release()
 {
     if (window_ != nullptr)
         ::DestroyWindow(window_);
@@ -149,13 +153,13 @@ void newgame_window::release()
             ::DeleteObject(std::exchange(*brush, nullptr));
 }
 
-HWND newgame_window::control(std::string_view name) const
+HWND newgame::control(std::string_view name) const
 {
     const layout::control* c = layout::find(name);
     return c != nullptr ? controls_[index_of(c)] : nullptr;
 }
 
-void newgame_window::show(int how)
+void newgame::show(int how)
 {
     ::ShowWindow(window_, how);
     ::SetFocus(focus_);
@@ -164,7 +168,7 @@ void newgame_window::show(int how)
     ::UpdateWindow(window_);
 }
 
-void newgame_window::make_controls()
+void newgame::make_controls()
 {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     // Made in Tab order, since Windows walks the controls in the order they
@@ -228,7 +232,7 @@ void newgame_window::make_controls()
     }
 }
 
-void newgame_window::release_fonts()
+void newgame::release_fonts()
 {
     for (HFONT font : smaller_fonts_)
         ::DeleteObject(font);
@@ -238,7 +242,7 @@ void newgame_window::release_fonts()
             ::DeleteObject(std::exchange(*font, nullptr));
 }
 
-void newgame_window::place(UINT dpi)
+void newgame::place(UINT dpi)
 {
     dpi_ = dpi;
     const auto scaled = [dpi](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); };
@@ -252,24 +256,44 @@ void newgame_window::place(UINT dpi)
     std::vector<HFONT> old_smaller = std::exchange(smaller_fonts_, {});
     system_font_ = ::CreateFontIndirectW(&metrics.lfMessageFont);
     LOGFONTW caption = metrics.lfMessageFont;
-    if (const std::wstring face = platform::utf16(newgame.caption_face); face_installed(face)) {
+    if (const std::wstring face = platform::utf16(table.caption_face); face_installed(face)) {
         std::fill(std::begin(caption.lfFaceName), std::end(caption.lfFaceName), L'\0');
         face.copy(caption.lfFaceName, LF_FACESIZE - 1);
     }
-    caption.lfHeight = -static_cast<LONG>(std::lround(newgame.caption_points * dpi / 72));
+    caption.lfHeight = -static_cast<LONG>(std::lround(table.caption_points * dpi / 72));
     caption.lfWeight = FW_BOLD;
     caption_font_ = ::CreateFontIndirectW(&caption);
 
-    RECT frame {scaled(newgame.client.left), scaled(newgame.client.top),
-        scaled(newgame.client.left) + scaled(newgame.client.width), scaled(newgame.client.top) + scaled(newgame.client.height)};
+    // The client area the table's size where the screen has room; else the
+    // window fits the screen and scrolls over it.
+    content_ = {scaled(table.client.width), scaled(table.client.height)};
+    const RECT client {scaled(table.client.left), scaled(table.client.top), scaled(table.client.left) + content_.cx,
+        scaled(table.client.top) + content_.cy};
+    RECT frame = client;
     ::AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi);
     MONITORINFO monitor {};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const layout::rect placed = layout::placement({frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    ::SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const LONG room_width = work.right - work.left, room_height = work.bottom - work.top;
+    // The frame's measure leaves the scroll bars out: they are added here.
+    const LONG bar_width = ::GetSystemMetricsForDpi(SM_CXVSCROLL, dpi),
+               bar_height = ::GetSystemMetricsForDpi(SM_CYHSCROLL, dpi);
+    bool across = false, down = false;
+    for (int pass = 0; pass < 2; ++pass) { // a bar of one kind takes room the other may then need
+        down = down || frame.bottom - frame.top + (across ? bar_height : 0) > room_height;
+        across = across || frame.right - frame.left + (down ? bar_width : 0) > room_width;
+    }
+    const DWORD style = window_style | (down ? WS_VSCROLL : 0) | (across ? WS_HSCROLL : 0);
+    ::SetWindowLongPtrW(window_, GWL_STYLE, style | (::GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
+    const layout::rect placed = layout::placement(
+        {frame.left, frame.top, std::min(frame.right - frame.left + (down ? bar_width : 0), room_width),
+            std::min(frame.bottom - frame.top + (across ? bar_height : 0), room_height)},
+        {work.left, work.top, room_width, room_height});
+    ::SetWindowPos(window_, nullptr, placed.left, placed.top, placed.width, placed.height,
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    scrolled_ = {};
+    set_scroll_ranges();
 
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const layout::rect& at = controls[i].at;
@@ -294,7 +318,7 @@ void newgame_window::place(UINT dpi)
     ::InvalidateRect(window_, nullptr, TRUE);
 }
 
-void newgame_window::fit_captions()
+void newgame::fit_captions()
 {
     const auto scaled = [this](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI); };
     const HDC dc = ::GetDC(window_);
@@ -310,7 +334,7 @@ void newgame_window::fit_captions()
         // Only where even the free space is too narrow does the face get smaller.
         LOGFONTW smaller {};
         ::GetObjectW(caption_font_, sizeof smaller, &smaller);
-        for (double points = newgame.caption_points; needed > width && points > newgame.smallest_caption_points;) {
+        for (double points = table.caption_points; needed > width && points > table.smallest_caption_points;) {
             points -= 0.25;
             smaller.lfHeight = -static_cast<LONG>(std::lround(points * dpi_ / 72));
             const HFONT font = ::CreateFontIndirectW(&smaller);
@@ -322,12 +346,104 @@ void newgame_window::fit_captions()
     ::ReleaseDC(window_, dc);
 }
 
-void newgame_window::randomize()
+// Each bar over the table's client area, a page what shows of it; twice, as
+// a bar that shows or hides changes what shows.
+void newgame::set_scroll_ranges()
+{
+    const LONG style = ::GetWindowLongW(window_, GWL_STYLE);
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT client {};
+        ::GetClientRect(window_, &client);
+        for (const auto& [bar, flag, size, page] : {std::tuple {SB_HORZ, WS_HSCROLL, content_.cx, client.right},
+                 std::tuple {SB_VERT, WS_VSCROLL, content_.cy, client.bottom}}) {
+            SCROLLINFO info {sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0,
+                (style & flag) ? static_cast<int>(size) - 1 : 0,
+                (style & flag) ? static_cast<UINT>(std::min(page, size)) : 0, 0, 0};
+            ::SetScrollInfo(window_, bar, &info, TRUE);
+        }
+    }
+}
+
+// A line of scrolling: a box's height.
+int newgame::scroll_line() const
+{
+    return ::MulDiv(layout::pixels(layout::boxes.front()->at.height), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
+
+void newgame::scroll_to(POINT to)
+{
+    RECT client {};
+    ::GetClientRect(window_, &client);
+    to.x = std::clamp(to.x, 0L, std::max(0L, content_.cx - client.right));
+    to.y = std::clamp(to.y, 0L, std::max(0L, content_.cy - client.bottom));
+    if (to.x == scrolled_.x && to.y == scrolled_.y)
+        return;
+    ::ScrollWindowEx(window_, scrolled_.x - to.x, scrolled_.y - to.y, nullptr, nullptr, nullptr, nullptr,
+        SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    scrolled_ = to;
+    ::SetScrollPos(window_, SB_HORZ, to.x, TRUE);
+    ::SetScrollPos(window_, SB_VERT, to.y, TRUE);
+}
+
+void newgame::on_scroll(int bar, WORD request)
+{
+    SCROLLINFO info {sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(window_, bar, &info);
+    const int line = scroll_line();
+    int at = info.nPos;
+    switch (request) {
+    case SB_LINEUP:
+        at -= line;
+        break;
+    case SB_LINEDOWN:
+        at += line;
+        break;
+    case SB_PAGEUP:
+        at -= static_cast<int>(info.nPage);
+        break;
+    case SB_PAGEDOWN:
+        at += static_cast<int>(info.nPage);
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        at = info.nTrackPos;
+        break;
+    case SB_TOP:
+        at = 0;
+        break;
+    case SB_BOTTOM:
+        at = info.nMax;
+        break;
+    default:
+        return;
+    }
+    scroll_to(bar == SB_VERT ? POINT {scrolled_.x, at} : POINT {at, scrolled_.y});
+}
+
+void newgame::scroll_into_view(HWND control)
+{
+    RECT at {}, client {};
+    ::GetWindowRect(control, &at);
+    ::MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&at), 2);
+    ::GetClientRect(window_, &client);
+    POINT to = scrolled_;
+    if (at.right > client.right)
+        to.x += std::min(at.right - client.right, at.left);
+    else if (at.left < 0)
+        to.x += at.left;
+    if (at.bottom > client.bottom)
+        to.y += std::min(at.bottom - client.bottom, at.top);
+    else if (at.top < 0)
+        to.y += at.top;
+    scroll_to(to);
+}
+
+void newgame::randomize()
 {
     display(newprospect(source_, logos_));
 }
 
-void newgame_window::display(const prospect& p)
+void newgame::display(const prospect& p)
 {
     for (std::size_t i = 0; i < layout::boxes.size(); ++i) {
         std::string shown = shows_[i]->shown(p);
@@ -338,10 +454,23 @@ void newgame_window::display(const prospect& p)
             shown_[i] = std::move(text);
         }
     }
-    show_logo(p.logo.empty() ? std::filesystem::path() : std::filesystem::path(platform::utf16(p.logo)));
+    show_logo(picture_file(p.logo));
 }
 
-void newgame_window::show_logo(const std::filesystem::path& file)
+std::filesystem::path newgame::picture_file(const std::string& logo) const
+{
+    if (logo.empty())
+        return {};
+    std::filesystem::path file(platform::utf16(logo));
+    const std::string& folder = logos_.folder();
+    std::error_code unreachable;
+    if (!copies_.empty() && logo.starts_with(folder)
+        && !std::filesystem::exists(std::filesystem::symlink_status(file, unreachable)))
+        file = copies_ / platform::utf16(logo.substr(folder.size()));
+    return file;
+}
+
+void newgame::show_logo(const std::filesystem::path& file)
 {
     const HWND picture = controls_[picture_index];
     logo_file_ = file;
@@ -367,7 +496,7 @@ void newgame_window::show_logo(const std::filesystem::path& file)
     std::fflush(stderr);
 }
 
-bool newgame_window::fits(HWND box, const std::wstring& text) const
+bool newgame::fits(HWND box, const std::wstring& text) const
 {
     RECT room {};
     ::SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
@@ -377,7 +506,7 @@ bool newgame_window::fits(HWND box, const std::wstring& text) const
     return needed <= room.right - room.left;
 }
 
-void newgame_window::draw_picture(const DRAWITEMSTRUCT& item) const
+void newgame::draw_picture(const DRAWITEMSTRUCT& item) const
 {
     ::FillRect(item.hDC, &item.rcItem, picture_ground_);
     if (!logo_)
@@ -393,10 +522,11 @@ void newgame_window::draw_picture(const DRAWITEMSTRUCT& item) const
     ::DeleteDC(source);
 }
 
-void newgame_window::move_focus(HWND to)
+void newgame::move_focus(HWND to)
 {
     if (to == nullptr)
         return;
+    scroll_into_view(to);
     ::SetFocus(to);
     // As in a dialog: a box reached by the keyboard has its text selected, to copy.
     if (::SendMessageW(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
@@ -404,7 +534,7 @@ void newgame_window::move_focus(HWND to)
     ::SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
-LRESULT newgame_window::colour(HDC dc, HWND control)
+LRESULT newgame::colour(HDC dc, HWND control)
 {
     const int id = ::GetDlgCtrlID(control) - control_id(0);
     if (id < 0 || static_cast<std::size_t>(id) >= controls.size())
@@ -412,14 +542,14 @@ LRESULT newgame_window::colour(HDC dc, HWND control)
     switch (controls[static_cast<std::size_t>(id)].kind) {
     case kind::box:
         ::SetTextColor(dc, colour_ref(layout::black));
-        ::SetBkColor(dc, colour_ref(newgame.box_ground));
+        ::SetBkColor(dc, colour_ref(table.box_ground));
         return reinterpret_cast<LRESULT>(box_ground_);
     case kind::report:
         ::SetTextColor(dc, colour_ref(layout::black));
-        ::SetBkColor(dc, colour_ref(newgame.report_ground));
+        ::SetBkColor(dc, colour_ref(table.report_ground));
         return reinterpret_cast<LRESULT>(report_ground_);
     case kind::caption:
-        ::SetTextColor(dc, colour_ref(newgame.caption_text));
+        ::SetTextColor(dc, colour_ref(table.caption_text));
         ::SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(ground_);
     case kind::picture:
@@ -430,17 +560,23 @@ LRESULT newgame_window::colour(HDC dc, HWND control)
     return 0;
 }
 
-void newgame_window::deliver(MSG& message)
+void newgame::deliver(MSG& message)
 {
-    if (window_ != nullptr && ::IsDialogMessageW(window_, &message))
+    const HWND focus = ::GetFocus();
+    if (window_ != nullptr && ::IsDialogMessageW(window_, &message)) {
+        // The control the keys moved to shows, however the dialog keys moved
+        // there (Wine's set the focus without WM_NEXTDLGCTL).
+        if (const HWND now = ::GetFocus(); now != focus && window_ != nullptr && ::IsChild(window_, now))
+            scroll_into_view(now);
         return;
+    }
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
 }
 
-LRESULT CALLBACK newgame_window::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK newgame::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    auto* self = reinterpret_cast<newgame_window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<newgame*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
         return ::DefWindowProcW(window, message, wparam, lparam);
     if (message == WM_NCDESTROY) {
@@ -451,7 +587,7 @@ LRESULT CALLBACK newgame_window::procedure(HWND window, UINT message, WPARAM wpa
     return self->on_message(message, wparam, lparam);
 }
 
-LRESULT newgame_window::on_message(UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT newgame::on_message(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_COMMAND:
@@ -512,6 +648,19 @@ LRESULT newgame_window::on_message(UINT message, WPARAM wparam, LPARAM lparam)
         tip->lpszText = tip_.data();
         return 0;
     }
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        on_scroll(message == WM_VSCROLL ? SB_VERT : SB_HORZ, LOWORD(wparam));
+        return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        // Three lines a notch, as Windows scrolls by default.
+        const int notches = GET_WHEEL_DELTA_WPARAM(wparam);
+        const int by = ::MulDiv(notches, 3 * scroll_line(), WHEEL_DELTA);
+        scroll_to(
+            message == WM_MOUSEWHEEL ? POINT {scrolled_.x, scrolled_.y - by} : POINT {scrolled_.x + by, scrolled_.y});
+        return 0;
+    }
     case WM_DPICHANGED: {
         place(HIWORD(wparam));
         const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
@@ -528,7 +677,7 @@ LRESULT newgame_window::on_message(UINT message, WPARAM wparam, LPARAM lparam)
     return ::DefWindowProcW(window_, message, wparam, lparam);
 }
 
-int run(newgame_window& window)
+int run(newgame& window)
 {
     MSG message;
     for (;;) {
@@ -541,4 +690,4 @@ int run(newgame_window& window)
     }
 }
 
-} // namespace hoopforge::win32
+} // namespace hoopforge::window_win32

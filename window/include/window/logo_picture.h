@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window's logo pictures, read with logo_file's checks and decoded by Qt
 #pragma once
 
 #include <QImage>
@@ -10,7 +11,7 @@
 #include "logo_file/logo_file.h"
 
 // A college logo read from its file (see logo_file.h) and decoded by Qt.
-namespace hoopforge {
+namespace hoopforge::window {
 
 struct logo_reading {
     QImage image; // null when the logo could not be read
@@ -28,4 +29,4 @@ logo_reading read_logo(const std::filesystem::path& file);
 QString shown_name(const std::string& native);
 QString shown_name(const std::wstring& native);
 
-} // namespace hoopforge
+} // namespace hoopforge::window

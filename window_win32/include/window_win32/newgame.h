@@ -1,3 +1,4 @@
+// Hoopforge: the Windows window newgame, in Win32 alone
 #pragma once
 
 #include <windows.h>
@@ -19,7 +20,7 @@ struct field;
 struct prospect;
 } // namespace hoopforge
 
-namespace hoopforge::win32 {
+namespace hoopforge::window_win32 {
 
 // The control ID of layout::controls[index]: clear of IDOK and IDCANCEL,
 // which the dialog keys send.
@@ -31,14 +32,15 @@ constexpr int control_id(std::size_t index)
 // The program's one window, placed from the layout table: a prospect's
 // figures in read-only boxes beside fixed captions, the college's logo, and
 // the one command, "Randomize", the default button.
-class newgame_window {
+class newgame {
 public:
-    // Each prospect's logo is a picture in `logos`. Throws std::system_error
-    // when Windows will not make the window.
-    newgame_window(random_source& source, logo_folder logos);
-    ~newgame_window();
-    newgame_window(const newgame_window&) = delete;
-    newgame_window& operator=(const newgame_window&) = delete;
+    // Each prospect's logo is a picture in `logos`; one that is not there is
+    // shown from `copies` where that is given, read with the same checks.
+    // Throws std::system_error when Windows will not make the window.
+    newgame(random_source& source, logo_folder logos, std::filesystem::path copies = {});
+    ~newgame();
+    newgame(const newgame&) = delete;
+    newgame& operator=(const newgame&) = delete;
 
     HWND handle() const { return window_; }
     HWND control(std::string_view name) const;
@@ -50,6 +52,9 @@ public:
     // Shows the picture in `file` in Picture1; on failure leaves it blank and
     // says why in its tooltip and on standard error. An empty name blanks it.
     void show_logo(const std::filesystem::path& file);
+    // The file that shows the picture `logo` names: that one, or where it is
+    // not there, its copy.
+    std::filesystem::path picture_file(const std::string& logo) const;
 
     bool shows_logo() const { return static_cast<bool>(logo_); }
     // Picture1's tooltip: the logo's name for screen readers, or why it is blank.
@@ -69,6 +74,11 @@ private:
     void make_controls();
     void place(UINT dpi);
     void fit_captions();
+    void set_scroll_ranges();
+    int scroll_line() const;
+    void scroll_to(POINT to);
+    void on_scroll(int bar, WORD request);
+    void scroll_into_view(HWND control);
     void draw_picture(const DRAWITEMSTRUCT& item) const;
     void move_focus(HWND to);
     void release_fonts();
@@ -76,6 +86,7 @@ private:
 
     random_source& source_;
     logo_folder logos_;
+    std::filesystem::path copies_;
     logo_decoder decoder_;
     HWND window_ = nullptr;
     HWND tooltips_ = nullptr;
@@ -85,6 +96,8 @@ private:
     std::array<const field*, layout::boxes.size()> then_ {};
     std::array<std::wstring, layout::boxes.size()> shown_ {}; // each box's text, written only when it changes
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    SIZE content_ {};   // the table's client area, which scrolls where the screen is smaller
+    POINT scrolled_ {}; // how far it is scrolled
     HBRUSH ground_ = nullptr, box_ground_ = nullptr, report_ground_ = nullptr, picture_ground_ = nullptr;
     HFONT system_font_ = nullptr, caption_font_ = nullptr;
     std::vector<HFONT> smaller_fonts_; // captions too wide for the room they may grow into
@@ -95,6 +108,6 @@ private:
 };
 
 // Runs the thread's message loop until the window ends; the program's exit status.
-int run(newgame_window& window);
+int run(newgame& window);
 
-} // namespace hoopforge::win32
+} // namespace hoopforge::window_win32

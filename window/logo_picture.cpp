@@ -1,11 +1,12 @@
-#include "window/logo.h"
+// Hoopforge: the Qt window's logo pictures, read with logo_file's checks and decoded by Qt
+#include "window/logo_picture.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
 
-namespace hoopforge {
+namespace hoopforge::window {
 
 logo_reading read_logo(const std::filesystem::path& file)
 {
@@ -33,4 +34,4 @@ QString shown_name(const std::wstring& native)
     return QString::fromStdWString(native);
 }
 
-} // namespace hoopforge
+} // namespace hoopforge::window
