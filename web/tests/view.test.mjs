@@ -14,10 +14,10 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
-import { cli, site as siteFolder, toolWithPageLogos } from './library.mjs';
+import { cli, importFromSite, site as siteFolder, toolWithPageLogos } from './library.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { controls, twipsPerPixel } = await import(pathToFileURL(path.join(siteFolder, 'site_tables.js')).href);
+const { controls, twipsPerPixel } = await importFromSite('site_tables.js');
 
 const shared = servedInChromium();
 
@@ -44,6 +44,15 @@ const viewports = [
     { name: '1366 px at 200 %', width: 683, height: 384 },
     { name: '1366 px', width: 1366, height: 768 },
 ];
+
+// The build's last step again in a copy of the site: its service worker
+// written for the files the worker lists now, with their contents now.
+function rebuildServiceWorker(folder) {
+    const listed = readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const files = \[([^\]]*)\]/)[1];
+    const files = [...listed.matchAll(/'([^']+)'/g)].map((match) => match[1]).join(';');
+    execFileSync(process.env.HOOPFORGE_CMAKE || 'cmake', ['-D', `site=${folder}`, '-D', `files=${files}`,
+        '-D', `template=${path.resolve(here, '../service_worker.js')}`, '-P', path.resolve(here, '../service_worker.cmake')]);
+}
 
 describe('each view at each width and in each scheme', () => {
     for (const viewport of viewports) {
@@ -469,8 +478,7 @@ describe('installed and offline', () => {
         assert.equal(await page.$eval('#update', (u) => u.hidden), true, 'nothing new to offer');
         // A new build: a file changes, and the build writes the service worker again.
         appendFileSync(path.join(copy, 'hoopforge.css'), '\n/* a new build */\n');
-        execFileSync(process.env.HOOPFORGE_CMAKE || 'cmake', ['-D', `site=${copy}`,
-            '-D', `template=${path.resolve(here, '../service_worker.js')}`, '-P', path.resolve(here, '../service_worker.cmake')]);
+        rebuildServiceWorker(copy);
         await page.reload();
         await page.waitForSelector('html[data-ready]');
         await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30_000 });
