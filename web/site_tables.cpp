@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/bbgm/bbgm.h"
 #include "formats/format_table.h"
 #include "layout/newgame_layout.h"
 
@@ -83,16 +84,25 @@ std::string tables_module()
                 {"at", {c.at.left, c.at.top, c.at.width, c.at.height}}});
     }
     json formats = json::array();
-    for (const auto& format : hoopforge::formats::format_table)
-        formats.push_back({{"name", format.name}, {"title", format.title}, {"extension", format.extension},
+    for (const auto& format : hoopforge::formats::format_table) {
+        json entry = {{"name", format.name}, {"title", format.title}, {"extension", format.extension},
             {"mediaType", format.media_type}, {"season", format.uses_season}, {"summary", format.summary},
-            {"words", format.words}});
+            {"words", format.words}};
+        // A class for the game is the size of the game's own, unless asked otherwise.
+        if (format.id == hoopforge::formats::format::bbgm) {
+            entry["classSize"] = hoopforge::formats::bbgm_class_size;
+            entry["words"] = std::string(format.words) + " The game's draft class is "
+                + std::to_string(hoopforge::formats::bbgm_class_size) + " prospects.";
+        }
+        formats.push_back(entry);
+    }
     return "// Made by the build (web/site_tables.cpp) from the window's layout table and the formats' table.\n"
            "// The window's form; its controls, measures in twips, "
         + std::to_string(layout::twips_per_pixel) + " to a CSS pixel.\nexport const twipsPerPixel = "
         + std::to_string(layout::twips_per_pixel) + ";\nexport const form = " + form.dump()
         + ";\nexport const controls = " + lines(controls) + ";\n"
-        + "// The formats a class is made in; season: whether the season changes its bytes.\n"
+        + "// The formats a class is made in; season: whether the season changes its bytes;\n"
+          "// classSize: the count a class of the format has unless one is asked for.\n"
           "export const formats = "
         + lines(formats) + ";\n";
 }

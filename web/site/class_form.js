@@ -12,9 +12,20 @@ for (const format of formats)
     formatSelect.append(new Option(format.title, format.name));
 export const inputs = Object.fromEntries(linkFields.map((name) => [name, $(name)]));
 inputs.season.defaultValue = String(new Date().getFullYear());
-const defaultOf = (name) => (name === 'format' ? formats[0].name : inputs[name].defaultValue);
 export const values = () => Object.fromEntries(linkFields.map((name) => [name, inputs[name].value.trim()]));
 export const formatOf = (name) => formats.find((f) => f.name === name);
+// A field's value where neither the link nor the visitor gives one: the count
+// is the chosen format's class size, where it has one.
+function defaultOf(name) {
+    if (name === 'format')
+        return formats[0].name;
+    if (name === 'count')
+        return String(formatOf(formatSelect.value)?.classSize ?? inputs.count.defaultValue);
+    return inputs[name].defaultValue;
+}
+// Whether the count is one the link gave or the visitor typed, which a change of format keeps.
+let countAsked = false;
+inputs.count.addEventListener('input', () => { countAsked = true; });
 
 // A value a message quotes, cut to a short piece where it is long.
 const shortestCut = 24;
@@ -26,7 +37,11 @@ function showFormat() {
     $('format-words').textContent = format?.words ?? '';
     $('season-field').hidden = !format?.season && !inputs.season.hasAttribute('aria-invalid');
 }
-formatSelect.addEventListener('change', showFormat);
+formatSelect.addEventListener('change', () => {
+    if (!countAsked)
+        inputs.count.value = defaultOf('count');
+    showFormat();
+});
 
 // A link sets every field: those it leaves out take their defaults (no seed:
 // a new one, picked when the class is made). Its values go in as they are,
@@ -34,7 +49,9 @@ formatSelect.addEventListener('change', showFormat);
 // kept as an option of its own so that its message can name it.
 function fillFromLink() {
     const linked = readLink(location.hash);
-    for (const name of linkFields) {
+    countAsked = linked.count !== undefined;
+    // The format first: the count's default is the format's.
+    for (const name of ['format', ...linkFields.filter((field) => field !== 'format')]) {
         const text = linked[name] ?? defaultOf(name);
         if (name === 'format' && ![...formatSelect.options].some((o) => o.value === text))
             formatSelect.append(new Option(piece(text), text));

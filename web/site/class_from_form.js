@@ -63,7 +63,8 @@ export async function makeFromForm(hoopforge, compiled) {
         await current.done; // the download has it
         classStatus.textContent = `Made ${name}: ${count} rows, seed ${form.seed}.`;
         if (form.format === 'bbgm') {
-            nextStep.textContent = `Next, in Basketball GM: in your league, open Draft Scouting, press Import and choose ${name}.`;
+            nextStep.textContent = `Next, in Basketball GM: in your league, Draft → Draft Scouting; press Import above any of the `
+                + `upcoming classes and choose ${name}. The class takes that column's draft year.`;
             nextStep.hidden = false;
         }
     } catch (error) {

@@ -353,6 +353,35 @@ describe('the form', () => {
         await opened.close();
     });
 
+    // The count as each case leaves it, from its link, after the steps.
+    const countCases = [
+        { hash: '', steps: ['bbgm'], count: '70' },
+        { hash: '', steps: ['bbgm', 'csv'], count: '1' },
+        { hash: '#format=bbgm', steps: [], count: '70' },
+        { hash: '#format=bbgm&count=5', steps: [], count: '5' },
+        { hash: '#count=5', steps: ['bbgm'], count: '5' },
+        { hash: '', steps: ['type 12', 'bbgm'], count: '12' },
+    ];
+    test("Basketball GM's count is the game's class unless the link or the visitor gives one", async () => {
+        const opened = await openPage();
+        const { page } = opened;
+        for (const { hash, steps, count } of countCases) {
+            await page.goto(`${shared.site.origin}/index.html${hash || '#'}`);
+            await page.reload();
+            await page.waitForSelector('html[data-ready]');
+            for (const step of steps) {
+                if (step.startsWith('type ')) {
+                    await page.click('#count', { count: 3 });
+                    await page.type('#count', step.slice(5));
+                } else {
+                    await page.select('#format', step);
+                }
+            }
+            assert.equal(await page.$eval('#count', (c) => c.value), count, `${hash || 'no link'}, then ${steps.join(', ') || 'nothing'}`);
+        }
+        await opened.close();
+    });
+
     test('values of 3,000 characters: the page stays as wide as its window, the messages quote a short piece', async () => {
         const long = 'x'.repeat(3000);
         const opened = await openPage(`#seed=${long}&start=${long}&count=${long}&season=${long}&format=${long}`, { width: 1024 });
@@ -371,14 +400,16 @@ describe('the form', () => {
     });
 
     test('a class shows its first rows, sortable, and a Basketball GM class the next step; the form is in view at 1366×768', async () => {
-        const opened = await openPage('#seed=2027&count=70&season=2027&format=bbgm', { width: 1366, height: 768, serviceWorker: true });
+        // No count in the link: the game's class of 70.
+        const opened = await openPage('#format=bbgm&seed=2027&season=2027', { width: 1366, height: 768, serviceWorker: true });
         const { page } = opened;
         const make = await page.$eval('#make', (b) => b.getBoundingClientRect().bottom);
         assert.ok(make <= 768, `Make class ends at ${make}`);
-        assert.match(await page.$eval('#format-words', (w) => w.textContent), /Basketball GM league/);
+        assert.match(await page.$eval('#format-words', (w) => w.textContent), /Basketball GM league.*The game's draft class is 70 prospects\./);
         assert.equal(await page.$eval('#format', (f) => f.selectedOptions[0].textContent), 'Basketball GM');
         await page.click('#make');
-        await opened.download();
+        const file = await opened.download();
+        assert.equal(file.bytes.toString('utf8'), tool(['--seed', '2027', '--count', '70', '--season', '2027', '--format', 'bbgm']));
         const preview = () => page.evaluate(() => ({
             heading: document.getElementById('preview-heading').textContent,
             rows: [...document.querySelectorAll('#preview-table tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
@@ -400,7 +431,8 @@ describe('the form', () => {
         assert.deepEqual(sorted.rows.map((r) => Number(r[8])), [...points].sort((a, b) => b - a));
         assert.equal(sorted.sorted[8], 'descending');
         assert.equal(await page.$eval('#next-step', (n) => n.textContent),
-            'Next, in Basketball GM: in your league, open Draft Scouting, press Import and choose hoopforge-2027-0-70.json.');
+            'Next, in Basketball GM: in your league, Draft → Draft Scouting; press Import above any of the upcoming classes '
+            + "and choose hoopforge-2027-0-70.json. The class takes that column's draft year.");
         await opened.close();
     });
 });

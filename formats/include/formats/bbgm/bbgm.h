@@ -8,6 +8,9 @@
 
 namespace hoopforge::formats {
 
+// The game's own draft class: how many prospects it makes for each draft.
+inline constexpr int bbgm_class_size = 70;
+
 // One Basketball GM draft prospect for the draft of `season`.
 nlohmann::ordered_json bbgm_player(const hoopforge::prospect& p, int season);
 
