@@ -9,7 +9,8 @@ export const classicBoxes = buildClassic(newgame);
 const viewButton = document.getElementById('view');
 const tools = document.getElementById('prospect-tools');
 const views = { card: document.getElementById('card-view'), classic: document.getElementById('classic-view') };
-const viewKey = 'hoopforge-view';
+// Kept for this site alone, where two sites share an origin (/stable/ and /beta/).
+const viewKey = `hoopforge-view ${new URL('.', location.href).pathname}`;
 
 function showView(name) {
     const classic = name === 'classic';

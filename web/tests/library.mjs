@@ -1,5 +1,4 @@
-// Loads the page's WebAssembly under Node, and finds the files the tests
-// compare it with.
+// Hoopforge: the page's WebAssembly loaded under Node, and the files the page's tests compare it with
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';

@@ -1,19 +1,18 @@
-// The page as people meet it, in headless Chromium: the card and the classic
-// view at phone, desktop and zoomed widths in both colour schemes; the
+// Hoopforge: the page's tests of the page as people meet it, in headless Chromium
+// The card and the classic view at phone, desktop and zoomed widths in both colour schemes; the
 // classic view against the window's layout table; presses, the keyboard and
 // a screen reader's live region; the form while the library loads, from a
 // file, under a strict style policy, with share links and long values; a
 // class's preview; offline use and a new version.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { appendFileSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
+import { carefulPolicy, classFiles, copySite, openPage as openSitePage, rebuildServiceWorker, serveSite, servedInChromium } from './browser.mjs';
 import { cli, importFromSite, site as siteFolder, toolWithPageLogos } from './library.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -44,15 +43,6 @@ const viewports = [
     { name: '1366 px at 200 %', width: 683, height: 384 },
     { name: '1366 px', width: 1366, height: 768 },
 ];
-
-// The build's last step again in a copy of the site: its service worker
-// written for the files the worker lists now, with their contents now.
-function rebuildServiceWorker(folder) {
-    const listed = readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const files = \[([^\]]*)\]/)[1];
-    const files = [...listed.matchAll(/'([^']+)'/g)].map((match) => match[1]).join(';');
-    execFileSync(process.env.HOOPFORGE_CMAKE || 'cmake', ['-D', `site=${folder}`, '-D', `files=${files}`,
-        '-D', `template=${path.resolve(here, '../service_worker.js')}`, '-P', path.resolve(here, '../service_worker.cmake')]);
-}
 
 describe('each view at each width and in each scheme', () => {
     for (const viewport of viewports) {
@@ -500,8 +490,7 @@ describe('installed and offline', () => {
     });
 
     test('a new build replaces the old: the page offers it, and its cache replaces the old one', async () => {
-        const copy = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
-        cpSync(siteFolder, copy, { recursive: true });
+        const copy = copySite();
         const own = await serveSite({ root: copy });
         const opened = await openSitePage(shared.browser, own.origin, '', { serviceWorker: true });
         const { page } = opened;
@@ -516,9 +505,9 @@ describe('installed and offline', () => {
         await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30_000 });
         await Promise.all([page.waitForNavigation(), page.click('#reload')]);
         await page.waitForSelector('html[data-ready]');
-        const after = await page.evaluate(() => caches.keys());
-        assert.equal(after.length, 1);
-        assert.notDeepEqual(after, before);
+        // The old build's cache goes once no tab runs it; the record of which tab runs which build stays.
+        await page.waitForFunction((before) => caches.keys().then((names) => names.length === 2 && !names.includes(before)),
+            { timeout: 10_000 }, before.find((name) => !name.endsWith(' runners')));
         assert.ok((await page.evaluate(() => fetch('hoopforge.css').then((r) => r.text()))).includes('a new build'));
         await opened.close();
         own.stop();
