@@ -1,6 +1,6 @@
 // Hoopforge: the two views of a prospect, the card and the window's form, with
 // one Randomize between them, and the view a visitor chose kept for the next visit.
-import { buildClassic } from './classic_view.js';
+import { buildClassic, fitCaptions } from './classic_view.js';
 
 export const randomizeButton = document.getElementById('Command2');
 export const newgame = document.getElementById('newgame');
@@ -21,6 +21,7 @@ function showView(name) {
     if (classic) {
         newgame.prepend(randomizeButton);
         views.classic.after(tools);
+        fitCaptions(newgame);
     } else {
         tools.prepend(randomizeButton);
         views.card.before(tools);
@@ -37,6 +38,8 @@ try {
     // Storage that is refused: the card, every visit.
 }
 showView(storedView === 'classic' ? 'classic' : 'card');
+// Measured again in the faces once they have loaded.
+document.fonts.ready.then(() => !views.classic.hidden && fitCaptions(newgame));
 randomizeButton.focus({ preventScroll: true });
 viewButton.addEventListener('click', () => {
     const name = viewButton.getAttribute('aria-pressed') === 'true' ? 'card' : 'classic';

@@ -139,6 +139,32 @@ describe('the classic view', () => {
         strict.stop();
     });
 
+    test('in a wider face, a caption grows over free space up to its room, and only then does its face get smaller', async () => {
+        const opened = await openPage('', { width: 1366, height: 900 });
+        const { page } = opened;
+        await page.addStyleTag({ content: '#newgame { font-family: "DejaVu Sans"; font-size: 10pt; }' });
+        await useView(page, 'classic');
+        const captions = await page.evaluate(() => [...document.querySelectorAll('#newgame .caption')].map((c) => ({
+            name: c.id, left: c.offsetLeft, top: c.offsetTop, width: c.clientWidth, fits: c.scrollWidth <= c.clientWidth,
+            points: Math.round(parseFloat(getComputedStyle(c).fontSize) * 75) / 100,
+        })));
+        let grown = 0;
+        let smaller = 0;
+        for (const caption of captions) {
+            const { at, room } = controls.find((c) => c.name === caption.name);
+            const [left, top, width] = at.map((twips) => twips / twipsPerPixel);
+            assert.deepEqual([caption.left, caption.top], [Math.round(left), Math.round(top)], caption.name);
+            assert.ok(caption.width >= Math.floor(width) && caption.width <= room / twipsPerPixel, `${caption.name}: ${caption.width} wide`);
+            assert.ok(caption.fits || caption.points === 6, `${caption.name}: its text does not fit at ${caption.points} pt`);
+            grown += caption.width > Math.ceil(width);
+            smaller += caption.points < 10;
+            if (caption.points < 10)
+                assert.ok(caption.width >= Math.floor(room / twipsPerPixel), `${caption.name} got smaller before it had its room`);
+        }
+        assert.ok(grown > 0 && smaller > 0, `${grown} grown, ${smaller} smaller`);
+        await opened.close();
+    });
+
     test('300 presses fill the card and every box, whichever view shows, and say who came', async () => {
         for (const view of ['card', 'classic']) {
             const opened = await openPage();
