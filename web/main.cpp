@@ -15,6 +15,7 @@
 #include "formats/writer.h"
 #include "generation/fields.h"
 #include "generation/logo_folder.h"
+#include "generation/random_source.h"
 #include "generation/record.h"
 #include "request/request.h"
 #include "request/row_driver.h"
@@ -84,17 +85,34 @@ val format_table()
     return formats;
 }
 
-// Prospect 0 of a seed given as decimal text, as its fields' texts by name.
+// Prospect 0 of a seed, as its fields' texts by name.
+val shown_prospect(std::uint64_t seed)
+{
+    const hoopforge::prospect p = hoopforge::newprospect(seed, 0, page_logos);
+    val shown = val::object();
+    for (const hoopforge::field& f : hoopforge::fields)
+        shown.set(std::string(f.name), f.shown(p));
+    return shown;
+}
+
+// Prospect 0 of a seed given as decimal text.
 val prospect_of_seed(std::string seed)
 {
     request::given_request given;
     given.seed = request::given::typed(std::move(seed));
     const request::checked checked = request::check(given, form_names);
-    const hoopforge::prospect p = hoopforge::newprospect(checked.passed ? *checked.passed->seed() : 0, 0, page_logos);
-    val shown = val::object();
-    for (const hoopforge::field& f : hoopforge::fields)
-        shown.set(std::string(f.name), f.shown(p));
-    return shown;
+    return shown_prospect(checked.passed ? *checked.passed->seed() : 0);
+}
+
+// Randomize's prospect: prospect 0 of a seed drawn from the system, as the
+// tool draws one, and that seed as decimal text.
+val random_prospect()
+{
+    const std::uint64_t seed = hoopforge::random_seed();
+    val drawn = val::object();
+    drawn.set("seed", std::to_string(seed));
+    drawn.set("prospect", shown_prospect(seed));
+    return drawn;
 }
 
 std::unique_ptr<hoopforge::formats::record_writer> writer_for(const std::string& format, int season)
@@ -192,6 +210,7 @@ EMSCRIPTEN_BINDINGS(hoopforge)
     emscripten::function("checkForm", &check_form);
     emscripten::function("formatTable", &format_table);
     emscripten::function("prospectOfSeed", &prospect_of_seed);
+    emscripten::function("randomProspect", &random_prospect);
     emscripten::function("documentBegin", &document_begin);
     emscripten::function("documentRows", &document_rows);
     emscripten::function("documentEnd", &document_end);

@@ -3,7 +3,6 @@
 import { makeClass, warmWorkers } from './class_maker.js';
 import { previewRows, showPreview } from './class_preview.js';
 import { classStatus, formatOf, inputs, keepLink, showProblems, values } from './class_form.js';
-import { randomSeed } from './prospect_shown.js';
 
 const $ = (id) => document.getElementById(id);
 const making = $('making');
@@ -13,6 +12,12 @@ const makeButton = $('make');
 const preview = $('preview');
 const nextStep = $('next-step');
 let current = null;
+
+// A seed of 64 random bits as decimal text.
+function randomSeed() {
+    const words = crypto.getRandomValues(new Uint32Array(2));
+    return ((BigInt(words[0]) << 32n) | BigInt(words[1])).toString();
+}
 
 function setMaking(on) {
     making.hidden = !on;

@@ -8,14 +8,9 @@ const classicLogo = document.querySelector('#Picture1 img');
 const cardLogo = document.getElementById('card-logo');
 const logoStatus = document.getElementById('logo-status');
 
-// A seed of 64 random bits as decimal text.
-export function randomSeed() {
-    const words = crypto.getRandomValues(new Uint32Array(2));
-    return ((BigInt(words[0]) << 32n) | BigInt(words[1])).toString();
-}
-
+// A new prospect, of a seed the library draws.
 export function randomize(hoopforge) {
-    const prospect = hoopforge.prospectOfSeed(randomSeed());
+    const { prospect } = hoopforge.randomProspect();
     fillCard(prospect, prospect.logo);
     fillClassic(classicBoxes, prospect);
     logoStatus.textContent = '';
