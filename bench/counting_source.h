@@ -1,3 +1,5 @@
+// Hoopforge: a random source that counts its draws, for the benchmarks' floors
+
 #pragma once
 
 #include "generation/random_source.h"

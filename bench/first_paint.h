@@ -1,3 +1,5 @@
+// Hoopforge: the moment a watched window first paints, for the start-up benchmarks
+
 #pragma once
 
 #include <cstdio>

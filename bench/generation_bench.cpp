@@ -1,3 +1,5 @@
+// Hoopforge: benchmarks of newprospect and the number texts against their floors
+
 #include <charconv>
 #include <cstdint>
 #include <string>

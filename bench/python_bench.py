@@ -1,9 +1,12 @@
 #!/usr/bin/python3
+# Hoopforge: the Python package's benchmark, a class into pandas and Dask against the tool read by read_csv
 """A class into pandas: hoopforge.frame (with the default threads, one and
 eight) against hoopforge-cli read back by pandas.read_csv, and the Dask frame
 on 1, 2 and 4 local worker processes.
 
-    bench/python_bench.py BUILD [ROWS]      (ROWS: 10,000,000 by default)
+    bench/python_bench.py BUILD [ROWS [CASE ...]]   (ROWS: 10,000,000 by default)
+
+CASE: the cases whose names hold one of these words ("frame", "dask"); all by default.
 
 Each case runs in a process of its own, which reports its wall time and its
 peak resident memory (the tool's own peak beside it), and a frame its own
@@ -21,6 +24,7 @@ import textwrap
 
 build = os.path.abspath(sys.argv[1])
 rows = int(sys.argv[2]) if len(sys.argv) > 2 else 10_000_000
+chosen = sys.argv[3:]
 python_dir = next(
     os.path.join(root, "")
     for root, folders, files in os.walk(os.path.join(build, "lib"))
@@ -99,7 +103,7 @@ def run(case):
 
 print("{:,} rows, {} usable cores, load {:.1f}".format(rows, len(os.sched_getaffinity(0)), os.getloadavg()[0]))
 results = {}
-for case in CASES:
+for case in [case for case in CASES if not chosen or any(word in case for word in chosen)]:
     runs = [run(case) for _ in range(3)]
     assert all(r["rows"] == rows for r in runs), runs
     seconds = statistics.median(r["seconds"] for r in runs)
@@ -113,7 +117,9 @@ for case in CASES:
     if "objects_mb" in runs[0]:
         extra += " ({:.1f} MB with object texts)".format(statistics.median(r["objects_mb"] for r in runs))
     print("{:50} {:7.2f} s  {:6.2f} M rows/s  peak {:6.0f} MiB{}".format(case, seconds, rows / seconds / 1e6, peak, extra))
-print("hoopforge.frame is {:.1f} times as fast as hoopforge-cli | pandas.read_csv".format(
-    results["hoopforge-cli | pandas.read_csv"] / results["hoopforge.frame"]))
-print("hoopforge.frame on 8 threads is {:.1f} times as fast as on one".format(
-    results["hoopforge.frame, 1 thread"] / results["hoopforge.frame, 8 threads"]))
+if {"hoopforge-cli | pandas.read_csv", "hoopforge.frame"} <= results.keys():
+    print("hoopforge.frame is {:.1f} times as fast as hoopforge-cli | pandas.read_csv".format(
+        results["hoopforge-cli | pandas.read_csv"] / results["hoopforge.frame"]))
+if {"hoopforge.frame, 1 thread", "hoopforge.frame, 8 threads"} <= results.keys():
+    print("hoopforge.frame on 8 threads is {:.1f} times as fast as on one".format(
+        results["hoopforge.frame, 1 thread"] / results["hoopforge.frame, 8 threads"]))

@@ -1,3 +1,5 @@
+// Hoopforge: running the tool from a benchmark, its time and peak memory
+
 #pragma once
 
 #include <chrono>
@@ -18,9 +20,10 @@ struct tool_run {
     double wall_seconds = 0; // from start to end
 };
 
-// Starts the tool: its process id, or -1.
-inline pid_t start_tool(
-    const std::string& tool, const std::vector<std::string>& arguments, const std::string& out = "/dev/null")
+// Starts the tool: its process id, or -1. Its standard error is `error` where
+// that is a descriptor (a pseudo-terminal), else the caller's.
+inline pid_t start_tool(const std::string& tool, const std::vector<std::string>& arguments,
+    const std::string& out = "/dev/null", int error = -1)
 {
     std::vector<std::string> copies {tool};
     copies.insert(copies.end(), arguments.begin(), arguments.end());
@@ -31,6 +34,8 @@ inline pid_t start_tool(
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (error >= 0)
+        posix_spawn_file_actions_adddup2(&actions, error, 2);
     pid_t child = -1;
     const int failed = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -49,9 +54,9 @@ inline tool_run finish_tool(pid_t child, std::chrono::steady_clock::time_point b
     return {used.ru_maxrss, seconds(used.ru_utime) + seconds(used.ru_stime), wall.count()};
 }
 
-inline tool_run run_tool(
-    const std::string& tool, const std::vector<std::string>& arguments, const std::string& out = "/dev/null")
+inline tool_run run_tool(const std::string& tool, const std::vector<std::string>& arguments,
+    const std::string& out = "/dev/null", int error = -1)
 {
     const auto began = std::chrono::steady_clock::now();
-    return finish_tool(start_tool(tool, arguments, out), began);
+    return finish_tool(start_tool(tool, arguments, out, error), began);
 }

@@ -1,3 +1,4 @@
+// Hoopforge: the start-up benchmark's floor, an empty window
 // An empty window of the window's size and place: the floor for the
 // program's start-up.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Hoopforge: the start-up benchmark's empty window with one caption and one box
 // The empty window with one caption and one box, each where the window has
 // its first: what loading the font system and the first of each kind of
 // control cost, to set beside the other two.

@@ -1,3 +1,4 @@
+// Hoopforge: the start-up benchmark's window, started as the program starts it
 // The program's own start-up, as window/main.cpp makes it, up to the first paint.
 #include <QApplication>
 

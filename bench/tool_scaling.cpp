@@ -1,3 +1,4 @@
+// Hoopforge: the tool on many cores, against as many one-job runs at once
 // The tool on many cores: a seeded CSV class to /dev/null and to a file in a
 // tmpfs, with --jobs 1 up to the cores and the default, run case after case
 // in turns, so that each turn's ratios to one job are measured side by side

@@ -1,3 +1,4 @@
+// Hoopforge: benchmarks of a press of "Randomize" offscreen against its floor
 // One press of "Randomize" in the window, offscreen, against a floor of the
 // same 30 box texts and one repaint with no generation and no logo.
 

@@ -1,3 +1,5 @@
+// Hoopforge: benchmarks of a prospect made by number and written in each format
+
 #include <cstdint>
 #include <string>
 

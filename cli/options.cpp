@@ -1,3 +1,4 @@
+// Hoopforge: the tool's command line, read by the option table and checked by the request library
 #include "options.h"
 
 #include <algorithm>
@@ -5,54 +6,63 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "formats/format_table.h"
+#include "option_table.h"
+
+namespace hoopforge::cli {
 
 namespace {
 
-namespace request = hoopforge::request;
 using request::field;
-using hoopforge::formats::format_names;
-using hoopforge::formats::format_table;
-
-// The request's fields as the tool names them.
-constexpr request::field_names option_names {.count = "--count",
-    .seed = "--seed",
-    .start = "--start",
-    .jobs = "--jobs",
-    .format = "--format",
-    .season = "--season",
-    .header = "--no-header",
-    .seed_wanted = "--seed"};
-
-// "csv (RFC 4180), jsonl (one object a line), ...".
-std::string format_summaries()
-{
-    std::string text;
-    for (const auto& f : format_table) {
-        if (!text.empty())
-            text += &f == &format_table[std::size(format_table) - 1] ? " or " : ", ";
-        text += std::string(f.name) + " (" + std::string(f.summary) + ")";
-    }
-    return text;
-}
 
 // A usage error, in the words the user reads after "hoopforge-cli: ".
 struct usage_error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The options' values as given, before they are checked.
+// The request's fields as the messages name them: each as it was given
+// ("-n" or "--count"), else by its long name.
+class message_names {
+public:
+    message_names()
+    {
+        for (const option& o : option_table())
+            if (o.role == option_role::field)
+                spelled_[o.field] = o.name;
+        seed_wanted_ = spelled_[field::seed];
+    }
+
+    void given_as(field f, std::string name) { spelled_[f] = std::move(name); }
+
+    request::field_names names() const
+    {
+        return {.count = spelled_.at(field::count),
+            .seed = spelled_.at(field::seed),
+            .start = spelled_.at(field::start),
+            .jobs = spelled_.at(field::jobs),
+            .format = spelled_.at(field::format),
+            .season = spelled_.at(field::season),
+            .header = spelled_.at(field::header),
+            .seed_wanted = seed_wanted_};
+    }
+
+private:
+    std::map<field, std::string> spelled_;
+    std::string seed_wanted_; // always the long name: it asks for an option not given
+};
+
+// The command line as read: each option's value by its long name, the
+// switches given, and the fields' names as given.
 struct given_texts {
     std::map<field, std::string> values; // the fields whose options were given
     bool no_header = false;
+    std::string output;
+    message_names names;
 };
 
 // Checks the values, and throws usage_error at the first problem, the same
@@ -65,29 +75,25 @@ void check_values(const given_texts& given, options& chosen, int current_year, i
     asked.header = !given.no_header;
     asked.season_default = current_year;
     asked.jobs_default = usable_cores;
-    const request::checked checked = request::check(asked, option_names);
+    asked.file_name = given.output;
+    const request::checked checked = request::check(asked, given.names.names());
     if (!checked.passed)
         throw usage_error(checked.problems.front().words);
     chosen.request = checked.passed;
+    chosen.output = given.output;
     chosen.jobs_given = given.values.contains(field::jobs);
+    for (const request::problem& note : checked.notes)
+        chosen.notes.push_back(note.words);
 }
 
-// What the check says of an empty value for `f`: "--count needs a whole
-// number from 0 to 2147483647".
-std::string empty_value_problem(field f)
+// What the check says of an empty value for `f`, named as given: "--count
+// needs a whole number from 0 to 2147483647".
+std::string empty_value_problem(field f, const message_names& names)
 {
     request::given_request asked;
     *asked.value_of(f) = request::given::typed("");
-    return request::check(asked, option_names).problem_of(f)->words;
+    return request::check(asked, names.names()).problem_of(f)->words;
 }
-
-// What each option with a value gives: a field of the request, or one of the
-// tool's own with the words of what it needs ("--output needs a file name").
-struct option_value {
-    std::optional<field> of;
-    std::string needs;
-};
-using takes_table = std::map<const CLI::Option*, option_value>;
 
 bool looks_like_option(std::string_view argument)
 {
@@ -95,42 +101,49 @@ bool looks_like_option(std::string_view argument)
     return argument.size() > 1 && argument[0] == '-' && (argument[1] < '0' || argument[1] > '9');
 }
 
-// Checks the arguments' shape in our own words before the parser sees them,
-// and hands each value on joined to its option as one --name=value, so that an
+// Reads the arguments in our own words before the parser sees them, each
+// value as the next argument, after "=" (--count=5) or joined to a short name
+// (-n5), and hands each on as one --name=value by its long name, so that an
 // empty value is refused rather than taking the next argument in its place.
 // A bad shape throws usage_error.
-void join_values(
-    const CLI::App& app, const takes_table& takes, int argc, const char* const* argv, std::vector<std::string>& joined)
+std::vector<std::string> join_values(int argc, const char* const* argv, given_texts& given)
 {
-    std::set<const CLI::Option*> seen;
+    std::vector<std::string> joined;
+    std::set<const option*> seen;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (!looks_like_option(argument))
             throw usage_error("unexpected argument '" + std::string(argument) + "'");
-        const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
-        const std::string name(argument.substr(0, equals));
-        const CLI::Option* option = app.get_option_no_throw(name);
-        if (option == nullptr)
-            throw usage_error("unknown option '" + name + "'");
-        const auto value_taken = takes.find(option);
-        if (value_taken == takes.end()) {
-            if (equals != std::string_view::npos)
+        const bool long_name = argument.starts_with("--");
+        const std::size_t ends = long_name ? argument.find('=') : std::min<std::size_t>(2, argument.size());
+        const std::string name(argument.substr(0, ends));
+        const option* o = find_option(name);
+        const bool attached = ends < argument.size();
+        if (o == nullptr || (!long_name && attached && o->value == value_kind::none))
+            throw usage_error("unknown option '" + std::string(long_name ? name : argument) + "'");
+        if (o->value == value_kind::none) {
+            if (attached)
                 throw usage_error(name + " takes no value");
-            joined.push_back(name);
+            if (o->role == option_role::field)
+                given.names.given_as(o->field, name);
+            joined.push_back(o->name);
             continue;
         }
-        if (!seen.insert(option).second)
+        if (!seen.insert(o).second)
             throw usage_error(name + " is given more than once");
+        if (o->role == option_role::field)
+            given.names.given_as(o->field, name);
         std::string value;
-        if (equals != std::string_view::npos)
-            value = argument.substr(equals + 1);
+        if (attached)
+            value = argument.substr(long_name ? ends + 1 : ends);
         else if (i + 1 < argc && !looks_like_option(argv[i + 1]))
             value = argv[++i];
         if (value.empty())
-            throw usage_error(value_taken->second.of ? empty_value_problem(*value_taken->second.of)
-                                                     : name + " needs " + value_taken->second.needs);
-        joined.push_back(name + "=" + value);
+            throw usage_error(o->role == option_role::field ? empty_value_problem(o->field, given.names)
+                                                            : name + " needs a file name");
+        joined.push_back(o->name + "=" + value);
     }
+    return joined;
 }
 
 // --help and --version: 0 once their text is out, 1 when it could not be written.
@@ -151,54 +164,55 @@ int usage(const std::string& problem)
     return 2;
 }
 
+// "-n,--count", as the parser names an option.
+std::string parser_names(const option& o)
+{
+    return o.short_name == 0 ? o.name : short_form(o) + "," + o.name;
+}
+
 } // namespace
 
 parsed parse_options(int argc, const char* const* argv, int current_year, int usable_cores)
 {
     parsed result;
-    options& chosen = result.chosen;
-
     CLI::App app {"Writes whole draft classes of invented college basketball prospects.", "hoopforge-cli"};
-    app.set_version_flag("--version", std::string("hoopforge-cli ") + HOOPFORGE_VERSION);
-    app.get_formatter()->column_width(28);
+    app.get_formatter()->column_width(30);
 
-    takes_table takes;
     given_texts given;
-    std::map<field, std::string> texts; // what the parser binds, given or not
-    const auto request_option = [&](field f, const std::string& help, const std::string& shown) {
-        CLI::Option* option = app.add_option(std::string(option_names.of(f)), texts[f], help)->option_text(shown);
-        takes[option] = {f, {}};
-    };
-    const auto bounds = [](request::whole_range range) { return request::bounds(range); };
-    request_option(field::count, "How many prospects to write (" + bounds(request::count_range) + ")", "N [1]");
-    request_option(field::seed,
-        "Unsigned 64-bit seed: the same seed gives the same prospects on every machine and in every later version",
-        "S");
-    request_option(field::start,
-        "Number of the first prospect to write, from 0, with --seed only: rows K to K+N-1 of the seed's class",
-        "K [0]");
-    request_option(field::format, format_summaries(),
-        format_names("|", "|") + " [" + std::string(format_table[0].name) + "]");
-    app.add_flag("--no-header", given.no_header, "Leave out the CSV header row, so that pieces of a class join");
-    CLI::Option* output = app.add_option("--output", chosen.output,
-                                 "Write to FILE instead of standard output (-); a file appears complete or not at all")
-                              ->option_text("FILE");
-    takes[output] = {std::nullopt, "a file name"};
-    request_option(field::season, "Draft year of the bbgm format, " + bounds(request::season_range) + " [this year]",
-        "YEAR");
-    request_option(field::jobs,
-        "Workers making prospects, " + bounds(request::jobs_range) + "; the output is the same for any number",
-        "N [cores]");
+    std::map<std::string, std::string> texts; // what the parser binds, by long name
+    for (const option& o : option_table()) {
+        switch (o.role) {
+        case option_role::help:
+            app.set_help_flag(parser_names(o), o.words);
+            break;
+        case option_role::version:
+            app.set_version_flag(parser_names(o), std::string("hoopforge-cli ") + HOOPFORGE_VERSION, o.words);
+            break;
+        case option_role::field:
+        case option_role::output:
+            if (o.value == value_kind::none) {
+                app.add_flag(parser_names(o), given.no_header, o.words);
+                break;
+            }
+            app.add_option(parser_names(o), texts[o.name], o.words)
+                ->option_text(o.value_name + (o.default_shown.empty() ? "" : " [" + o.default_shown + "]"));
+            break;
+        }
+    }
 
     try {
-        std::vector<std::string> joined;
-        join_values(app, takes, argc, argv, joined);
+        std::vector<std::string> joined = join_values(argc, argv, given);
         std::reverse(joined.begin(), joined.end()); // the parser takes its arguments last first
         app.parse(std::move(joined));
-        for (const auto& [option, value] : takes)
-            if (value.of && option->count() > 0)
-                given.values[*value.of] = texts[*value.of];
-        check_values(given, chosen, current_year, usable_cores);
+        for (const option& o : option_table()) {
+            if (o.value == value_kind::none || app.get_option(o.name)->count() == 0)
+                continue;
+            if (o.role == option_role::output)
+                given.output = texts[o.name];
+            else
+                given.values[o.field] = texts[o.name];
+        }
+        check_values(given, result.chosen, current_year, usable_cores);
     } catch (const CLI::CallForHelp&) {
         result.exit_code = print(app.help());
     } catch (const CLI::CallForVersion&) {
@@ -210,3 +224,5 @@ parsed parse_options(int argc, const char* const* argv, int current_year, int us
     }
     return result;
 }
+
+} // namespace hoopforge::cli

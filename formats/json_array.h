@@ -1,3 +1,5 @@
+// Hoopforge: a JSON array with one element a line, as the json and bbgm writers lay it out
+
 #pragma once
 
 #include <string>

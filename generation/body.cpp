@@ -1,3 +1,5 @@
+// Hoopforge: stages 1 and 2, a prospect's build, age, class, weight and games
+
 #include <cstdint>
 
 #include "generation/class_table.h"

@@ -1,3 +1,5 @@
+// Hoopforge: the college stage, a prospect's college and its logo's path
+
 #include <cstdint>
 #include <iterator>
 

@@ -1,3 +1,5 @@
+// Hoopforge: every text a text field can hold, from the library's tables
+
 #include "generation/field_texts.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Hoopforge: the texts of numbers, single and double kinds, exactly and locale-free
+
 #include "generation/numeric.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// Hoopforge: the games stage, the season's games by class
+
 #include <cstdint>
 
 #include "generation/random_source.h"

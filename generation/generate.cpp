@@ -1,3 +1,5 @@
+// Hoopforge: newprospect, the stages run in order into one record
+
 #include "generation/logo_folder.h"
 #include "generation/random_source.h"
 #include "generation/record.h"

@@ -1,3 +1,5 @@
+// Hoopforge: the logo folder, joined to a logo's file name
+
 #include "generation/logo_folder.h"
 
 #include <utility>

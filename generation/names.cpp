@@ -1,3 +1,5 @@
+// Hoopforge: the names stage, first and last names from the tables
+
 #include <cstdint>
 #include <iterator>
 

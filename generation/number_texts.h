@@ -1,3 +1,5 @@
+// Hoopforge: what the number-text files share, inside the library
+
 #pragma once
 
 // What the files of the number texts share: the fixed form, in which

@@ -1,3 +1,5 @@
+// Hoopforge: parse_double, a number text read back exactly as a double
+
 #include "generation/numeric.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Hoopforge: the per-game texts of the common seasons, formed once
+
 #include "generation/numeric.h"
 #include "number_texts.h"
 

@@ -1,3 +1,5 @@
+// Hoopforge: the double kind of a quotient's text, from its two integers
+
 #include <array>
 #include <bit>
 #include <cstdint>

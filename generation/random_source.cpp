@@ -1,3 +1,5 @@
+// Hoopforge: the random source, seeded or reseeded from the clock
+
 #include "generation/random_source.h"
 
 #include <chrono>

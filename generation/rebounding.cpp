@@ -1,3 +1,5 @@
+// Hoopforge: the rebounding stage, the rebound rate and the season's rebounds
+
 #include <cstdint>
 
 #include "generation/numeric.h"

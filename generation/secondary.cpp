@@ -1,3 +1,5 @@
+// Hoopforge: the assists stage and the shared routine of assists, steals, blocks and turnovers
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

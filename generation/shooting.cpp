@@ -1,3 +1,5 @@
+// Hoopforge: the shooting stage, field goals, 3-point shots, free throws and points
+
 #include <cstdint>
 
 #include "generation/numeric.h"

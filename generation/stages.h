@@ -1,3 +1,5 @@
+// Hoopforge: the stages of newprospect, inside the library
+
 #pragma once
 
 // The stages of newprospect, in the order it runs them. Each reads the fields

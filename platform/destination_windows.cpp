@@ -13,7 +13,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/utf8.h"
+#include "platform/windows_errors.h"
 
 namespace hoopforge::platform {
 

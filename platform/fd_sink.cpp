@@ -1,3 +1,5 @@
+// Hoopforge: a stream buffer over a file descriptor that keeps the first write error and waits out a full one
+
 #include "platform/fd_sink.h"
 
 #include <algorithm>
@@ -8,11 +10,12 @@
 #include <io.h>
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/windows_errors.h"
 #else
 #include <csignal>
 #include <ctime>
 
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 #endif
@@ -63,6 +66,21 @@ long long write_some(int fd, const char* from, std::size_t size)
 #endif
 }
 
+#ifndef _WIN32
+// Waits until `fd` takes more bytes: true, or false with errno set.
+bool wait_until_writable(int fd)
+{
+    pollfd wanted {fd, POLLOUT, 0};
+    for (;;) {
+        const int ready = ::poll(&wanted, 1, -1);
+        if (ready > 0)
+            return true; // writable, or an error that the next write reports
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+#endif
+
 } // namespace
 
 fd_sink::fd_sink(int fd, std::size_t capacity)
@@ -84,6 +102,12 @@ bool fd_sink::write_all(const char* from, const char* to)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+#ifndef _WIN32
+            // A non-blocking descriptor (one the caller shares) that is full
+            // for now: wait until it takes more, as a blocking write would.
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd_))
+                continue;
+#endif
             error_ = errno;
         } else {
             from += written;

@@ -6,7 +6,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #elif defined(__APPLE__)
 #include <cstdint>
 #include <mach-o/dyld.h>

@@ -1,3 +1,5 @@
+// Hoopforge: the one check of a request, whichever front end took it in
+
 #include "request/request.h"
 
 #include <algorithm>
@@ -18,16 +20,6 @@ std::optional<std::uint64_t> read_whole(std::string_view text)
     if (!digits || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc {})
         return std::nullopt;
     return value;
-}
-
-// The formats whose header can be left out: "csv and jsonl".
-std::string pieces_join_names()
-{
-    std::string names;
-    for (const auto& f : formats::format_table)
-        if (f.pieces_join)
-            names += (names.empty() ? "" : " and ") + std::string(f.name);
-    return names;
 }
 
 // The problems of one request, told as they are found.
@@ -124,9 +116,11 @@ checked check(const given_request& given, const field_names& names)
     finding found(names);
     request r;
     r.season_ = given.season_default;
-    r.jobs_ = given.jobs_default;
+    // As many workers as the cores, within the jobs that may be asked for.
+    r.jobs_ = static_cast<int>(std::clamp<std::int64_t>(given.jobs_default,
+        static_cast<std::int64_t>(jobs_range.lowest), static_cast<std::int64_t>(jobs_range.highest)));
 
-    std::optional<std::uint64_t> count = 1;
+    std::optional<std::uint64_t> count = count_default;
     if (given.count)
         count = found.whole(field::count, *given.count, count_range);
     if (count)
@@ -145,20 +139,40 @@ checked check(const given_request& given, const field_names& names)
     }
     if (given.jobs)
         r.jobs_ = static_cast<int>(found.whole(field::jobs, *given.jobs, jobs_range).value_or(1));
-    const formats::format_info* format = given.format ? found.format(*given.format) : &formats::format_table[0];
+    const formats::format_info* format
+        = given.format ? found.format(*given.format) : formats::format_of_file_name(given.file_name);
+    if (!given.format && !format)
+        format = &formats::format_table[0];
     if (format)
         r.format_ = format->id;
     if (given.season)
         r.season_
             = static_cast<int>(found.whole(field::season, *given.season, season_range, "a year from ").value_or(0));
+    else if (format && format->uses_season
+        && (given.season_default < static_cast<std::int64_t>(season_range.lowest)
+            || given.season_default > static_cast<std::int64_t>(season_range.highest)))
+        // This year, by the system's clock, is a season no one could ask for.
+        found.tell(field::season,
+            std::string(names.season) + " needs a year from " + bounds(season_range) + ", as this year ("
+                + std::to_string(given.season_default) + ") is not one of them");
     r.header_ = given.header;
     if (!given.header && format && !format->pieces_join)
-        found.tell(
-            field::header, std::string(names.header) + " is for " + pieces_join_names() + ", whose pieces join");
+        found.tell(field::header,
+            std::string(names.header) + " is for " + formats::format_names_where(&formats::format_info::pieces_join)
+                + ", whose pieces join");
 
     checked result;
-    if (found.fine())
+    if (found.fine()) {
         result.passed = r;
+        if (given.season && !format->uses_season)
+            result.notes.push_back({field::season,
+                std::string(names.season) + " is for " + formats::format_names_where(&formats::format_info::uses_season)
+                    + ", so it changes nothing in " + std::string(format->name)});
+        if (!given.header && !format->header_row)
+            result.notes.push_back({field::header,
+                std::string(names.header) + " changes nothing in " + std::string(format->name)
+                    + ", which has no header row"});
+    }
     result.problems = std::move(found).problems();
     return result;
 }

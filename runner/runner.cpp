@@ -1,3 +1,5 @@
+// Hoopforge: the threaded runner, a request's rows made in chunks by worker threads and taken in order
+
 #include "runner/runner.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ constexpr std::int64_t chunk_rows = 512;
 // At most this many chunks are made or wait to be written at once, whatever
 // the number of jobs: that bounds memory and the workers that can be busy, and
 // leaves the workers room to run ahead of the writing.
-constexpr std::int64_t most_chunks = 32;
+constexpr std::int64_t most_chunks = most_workers;
 
 // The chunks the taking thread waits for before it wakes, so that each wake-up
 // (a switch between processors, dear on a virtual machine) serves several.
@@ -359,6 +361,8 @@ workers_run run(const request::request& chosen, const logo_folder& logos, rows_i
     std::vector<worker_part> parts;
     std::vector<std::unique_ptr<platform::worker_thread>> workers;
     made.started = std::min(made.wanted, 1);
+    if (made.wanted > 1)
+        platform::share_one_heap_where_memory_is_limited();
     try {
         parts.reserve(static_cast<std::size_t>(made.wanted));   // a part never moves once its worker runs
         workers.reserve(static_cast<std::size_t>(made.wanted)); // so that a started worker is always kept
@@ -385,16 +389,21 @@ workers_run run(const request::request& chosen, const logo_folder& logos, rows_i
     return made;
 }
 
-workers_run write_document(const request::request& chosen, const logo_folder& logos, std::ostream& out)
+workers_run write_document(const request::request& chosen, const logo_folder& logos, std::ostream& out,
+    const std::function<void(std::int64_t rows)>& written)
 {
     request::document_text document(chosen);
     std::string text;
     document.begin(text);
     out << text;
+    std::int64_t rows_written = 0; // the chunks come in order, each of chunk_rows but the last
     const workers_run made = run(
         chosen, logos, rows_into::text, [&chosen] { return std::make_unique<text_sink>(chosen); },
-        [&out](std::string& rows) {
+        [&](std::string& rows) {
             out.write(rows.data(), static_cast<std::streamsize>(rows.size()));
+            rows_written = std::min(rows_written + chunk_rows, chosen.count());
+            if (written)
+                written(rows_written);
             return static_cast<bool>(out);
         });
     text.clear();

@@ -42,6 +42,8 @@ if [ "${1:-}" = --tests ]; then
     # The window under a real window manager; its start where Qt's Wayland
     # plugin is installed; its captions with DejaVu alone.
     packages+=(xvfb openbox xdotool x11-utils qt6-wayland fonts-dejavu-core)
+    # The tool's completions, as fish and zsh take them.
+    packages+=(fish zsh)
     # The desktop files' validators, and the package's check in a fresh Debian.
     packages+=(desktop-file-utils appstream lintian debootstrap)
     # The variant builds: clang++ with libc++ (GoogleTest from its sources,

@@ -25,12 +25,16 @@ jsonschema.validate(league, schema, cls=jsonschema.Draft7Validator)
 
 assert league["version"] == 72 and league["startingSeason"] == 2027, league.keys()
 assert len(league["players"]) == 500
-keys = {"tid", "firstName", "lastName", "college", "born", "hgt", "weight", "draft", "ratings"}
+keys = {"tid", "firstName", "lastName", "college", "born", "hgt", "weight", "draft", "note", "ratings"}
 for player in league["players"]:
     assert set(player) == keys, player
     assert player["tid"] == -2
     assert isinstance(player["firstName"], str) and isinstance(player["college"], str)
     assert isinstance(player["hgt"], int) and isinstance(player["weight"], int)
     assert player["draft"] == {"year": 2027}
+    # The college season, in one line of words that begins with his college.
+    college = player["college"] + ", " if player["college"] else ", no college: "
+    assert "\n" not in player["note"] and college in player["note"].split(":")[0] + ": ", player
+    assert " games, " in player["note"] and player["note"].endswith("."), player
     assert len(player["ratings"]) == 1 and len(player["ratings"][0]) == 16
 print("500 players valid")

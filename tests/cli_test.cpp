@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +34,7 @@
 #include "generation/random_source.h"
 #include "generation/record.h"
 #include "platform/installed_logos.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "reading_rows.h"
 #include "scratch_folder.h"
 
@@ -59,30 +62,6 @@ std::string utf8_name(const fs::path& path)
     const std::u8string name = path.u8string();
     return {reinterpret_cast<const char*>(name.data()), name.size()};
 }
-
-// Sets or clears a folder's append-only flag (chattr +a); false where it
-// cannot be set: without CAP_LINUX_IMMUTABLE, on a file system without the
-// flag, or off Linux.
-bool set_append_only(const fs::path& folder, bool on)
-{
-#ifdef __linux__
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int flags = 0;
-    bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return set;
-#else
-    (void)folder;
-    (void)on;
-    return false;
-#endif
-}
-
-const std::string append_only_needs
-    = "needs chattr +a: CAP_LINUX_IMMUTABLE and a file system that keeps the flag, such as ext4";
 
 // Compares `text` with a golden file. With HOOPFORGE_UPDATE_GOLDEN set, a file
 // that differs is rewritten and the test fails all the same, naming it: a run
@@ -312,7 +291,8 @@ TEST_F(cli_test, golden_output_for_seed_42)
 {
     for (const std::string format : {"csv", "jsonl", "json", "bbgm"}) {
         SCOPED_TRACE(format);
-        const outcome result = run("--count 5 --seed 42 --season 2027 --format " + format);
+        const outcome result
+            = run("--count 5 --seed 42 --format " + format + (format == "bbgm" ? " --season 2027" : ""));
         ASSERT_EQ(result.code, 0) << result.err;
         EXPECT_EQ(result.err, "");
         expect_golden(fs::path(HOOPFORGE_GOLDEN) / ("seed42." + format), portable(result.out));
@@ -442,6 +422,12 @@ TEST_F(cli_test, bad_input_is_a_usage_error_and_writes_nothing)
         {"--seed 1 2", "unexpected argument '2'"},
         {"--count 1 --count=2", "--count is given more than once"},
         {"--help=yes", "--help takes no value"},
+        // A short option's message names it as it was given.
+        {"-n ten", "-n must be " + count_range + ", not 'ten'"},
+        {"-j", "-j needs a whole number from 1 to 1024"},
+        {"-o", "-o needs a file name"},
+        {"-n 1 --count 2", "--count is given more than once"},
+        {"-hx", "unknown option '-hx'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -478,6 +464,44 @@ TEST_F(cli_test, help_or_version_that_cannot_be_written_is_a_failure)
             EXPECT_EQ(failed.err.rfind("hoopforge-cli: cannot write standard output: ", 0), 0u) << failed.err;
         }
     }
+}
+
+// Without --seed, the class is that of a seed drawn now, which one line
+// says so that it can be made again: a run whose line cannot be said (standard
+// error full or closed) fails, after the class, and keeps the file it wrote.
+TEST_F(cli_test, a_drawn_seed_is_said_or_the_run_fails)
+{
+#ifdef _WIN32
+    POSIX_ONLY("2>/dev/full and 2>&-");
+#else
+    const fs::path target = scratch_ / "class.csv";
+    const struct {
+        std::string arguments, redirect;
+        int code;
+    } cases[] = {
+        {"--count 300", "", 0},
+        {"--count 300", "2>/dev/full", 1},
+        {"--count 300", "2>&-", 1},
+        // Nothing to say: a seed given, or a class of no prospects.
+        {"--count 300 --seed 5", "2>/dev/full", 0},
+        {"--count 0", "2>/dev/full", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments + " " + c.redirect);
+        fs::remove(target);
+        const outcome result = shell("{cli} " + c.arguments + " --output " + quoted(target) + " " + c.redirect);
+        EXPECT_EQ(result.code, c.code);
+        const std::string written = slurp(target);
+        EXPECT_EQ(split_lines(written, "\r\n").size(), c.arguments.starts_with("--count 0") ? 1u : 301u);
+        if (c.redirect.empty()) {
+            const std::size_t at = result.err.find("seed ") + 5;
+            const std::string seed = result.err.substr(at, result.err.find(' ', at) - at);
+            EXPECT_EQ(result.err, "hoopforge-cli: seed " + seed + " (--seed " + seed + " makes this class again)\n");
+            EXPECT_TRUE(run("--count 300 --seed " + seed).out == written);
+        }
+        EXPECT_EQ(left_behind(), std::vector<std::string> {"class.csv"});
+    }
+#endif
 }
 
 TEST_F(cli_test, output_file_appears_whole_and_replaces_the_old_one)
@@ -536,110 +560,58 @@ TEST_F(cli_test, output_file_appears_whole_or_not_at_all)
 #endif
 }
 
-TEST_F(cli_test, a_replaced_file_keeps_its_permissions_and_owner)
+// Every owner and mode is destination_test's; here the tool keeps them.
+TEST_F(cli_test, a_replaced_file_keeps_its_permissions)
 {
 #ifdef _WIN32
-    POSIX_ONLY("permission bits and owners");
+    POSIX_ONLY("permission bits");
 #else
-    const bool root = ::geteuid() == 0;
-    const std::optional<std::string> ordinary = as_ordinary_user();
-    const struct {
-        const char* what;
-        mode_t mode;
-        int owner, group;   // the file's, set by root; -1: the test's own
-        bool ordinary_user; // the tool runs as nobody
-        mode_t kept;
-    } cases[] = {
-        // Modes no temporary file has, under the umask too.
-        {"the user's own file", 0640, -1, -1, false, 0640},
-        {"the user's own file, open to others", 0604, -1, -1, false, 0604},
-        {"another's file, replaced by root", 0640, 65534, 65534, false, 0640},
-        // nobody may not give the file root's group: the group's rights were
-        // meant for that group, so they go.
-        {"a file in a group the user is not in", 0664, 65534, 0, true, 0604},
-    };
-    int skipped = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if ((c.owner >= 0 || c.ordinary_user) && (!root || !ordinary)) {
-            ++skipped;
-            continue;
-        }
-        const fs::path target = scratch_ / "class.csv";
-        fs::remove(target);
-        std::ofstream(target) << "earlier\n";
-        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
-        if (c.owner >= 0) {
-            ASSERT_EQ(::chown(target.c_str(), static_cast<uid_t>(c.owner), static_cast<gid_t>(c.group)), 0);
-        }
-        const std::string user = c.ordinary_user ? *ordinary : "";
-        const outcome result = shell("umask 022; " + user + "{cli} --count 3 --seed 9 --output " + quoted(target));
-        ASSERT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
-        struct stat status { };
-        ASSERT_EQ(::stat(target.c_str(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, c.kept);
-        if (c.owner >= 0) {
-            EXPECT_EQ(status.st_uid, static_cast<uid_t>(c.owner));
-        }
-        if (c.owner >= 0 && !c.ordinary_user) {
-            EXPECT_EQ(status.st_gid, static_cast<gid_t>(c.group));
-        }
-        if (c.ordinary_user) {
-            EXPECT_NE(status.st_gid, static_cast<gid_t>(c.group));
-        }
-    }
-    if (skipped > 0)
-        GTEST_SKIP() << skipped << " cases need root and setpriv, to give a file away or run as nobody";
+    const fs::path target = scratch_ / "class.csv";
+    std::ofstream(target) << "earlier\n";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0); // a mode no temporary file has, under the umask too
+    const outcome result = shell("umask 022; {cli} --count 3 --seed 9 --output " + quoted(target));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+    struct stat status { };
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
 #endif
 }
 
 // Refused as the shell's `>` refuses it, before anything is written; and so
 // is a file that `>` could write but no new file may replace, since the rename
-// at the end would fail: found out before any work, and said why.
+// at the end would fail: found out before any work, and said why (every case
+// is destination_test's).
 TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
 {
     const std::optional<std::string> ordinary = as_ordinary_user();
     if (!ordinary)
         GTEST_SKIP() << "nobody cannot run the tool here (setpriv missing, or a temporary folder closed to others)";
     using fs::perms;
-    const perms open_to_all = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write
-        | perms::others_read | perms::others_write;
     const struct {
         const char* what;
         perms file;
-        bool anothers;      // owned by root while the tool runs as nobody
-        std::string folder; // a folder of root's the file lies in, if any
-        perms folder_mode;
-        std::string why;          // what the message says after the file's name; {folder} is the folder's
-        bool append_only = false; // the folder's flag (chattr +a), where no file may be renamed
+        std::string folder; // a folder of root's, sticky, the file lies in, if any
+        std::string why;    // what the message says after the file's name; {folder} is the folder's
     } cases[] = {
-        {"read-only, the user's own", perms::owner_read | perms::group_read | perms::others_read, false, "", {},
+        {"read-only, the user's own", perms::owner_read | perms::group_read | perms::others_read, "",
             " is not writable"},
-        {"another's", perms::owner_read | perms::owner_write | perms::others_read, true, "", {}, " is not writable"},
-        // A sticky folder, where fs.protected_regular does not keep `>` from writing it.
-        {"another's, open to all, in a sticky folder", open_to_all, true, "sticky", perms::all | perms::sticky_bit,
+        {"another's, open to all, in a sticky folder",
+            perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec), "sticky",
             " cannot be replaced: its folder {folder} is sticky (as /tmp is), where only the file's owner or the "
             "folder's may replace it"},
-        {"another's, open to all, in a folder the user may not write", open_to_all, true, "closed",
-            perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
-            " cannot be replaced: you may not write its folder {folder}, where the new file is made"},
-        {"the user's own, in an append-only folder open to all", open_to_all, false, "append-only", perms::all,
-            " cannot be replaced: its folder {folder} is append-only (chattr +a), where no file may be renamed or "
-            "removed",
-            true},
     };
     int skipped = 0;
-    bool append_only_skipped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool anothers = !c.folder.empty();
 #ifdef _WIN32
-        if (c.anothers || !c.folder.empty()) {
+        if (anothers) {
             ++skipped; // no other user to be, no sticky bit
             continue;
         }
 #else
-        if (c.anothers && ordinary->empty()) {
+        if (anothers && ordinary->empty()) {
             ++skipped; // needs root to give the file to another
             continue;
         }
@@ -647,28 +619,20 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
         const fs::path folder = c.folder.empty() ? scratch_ : scratch_ / c.folder;
         const fs::path target = folder / "class.csv";
         fs::create_directories(folder);
-        fs::remove(target);
         std::ofstream(target, std::ios::binary) << "earlier\n";
         fs::permissions(target, c.file);
-        if (!c.folder.empty())
-            fs::permissions(folder, c.folder_mode);
+        if (anothers)
+            fs::permissions(folder, perms::all | perms::sticky_bit);
         std::string why = c.why;
         if (const std::size_t at = why.find("{folder}"); at != std::string::npos)
             why.replace(at, 8, utf8_name(folder));
 #ifndef _WIN32
-        if (!ordinary->empty() && !c.anothers) {
+        if (!ordinary->empty() && !anothers) {
             ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
-        }
-        if (c.append_only && !set_append_only(folder, true)) {
-            append_only_skipped = true;
-            continue;
         }
         // Under a file size limit of 1 KiB, a refusal that came after the work
         // would be "File too large".
         const outcome result = shell("ulimit -f 1; " + *ordinary + "{cli} --count 1000 --output " + quoted(target));
-        if (c.append_only) {
-            ASSERT_TRUE(set_append_only(folder, false)); // else the scratch folder could not be removed
-        }
 #else
         const outcome result = run("--count 2 --output \"" + utf8_name(target) + "\"");
 #endif
@@ -680,27 +644,8 @@ TEST_F(cli_test, a_file_the_user_may_not_write_or_replace_is_left_untouched)
                              : std::vector<std::string> {c.folder + "/class.csv"});
         fs::permissions(target, fs::perms::owner_all);
     }
-    std::string why_skipped;
     if (skipped > 0)
-        why_skipped = std::to_string(skipped) + " cases need root, to give a file to another or run as nobody";
-    if (append_only_skipped)
-        why_skipped += (why_skipped.empty() ? "the append-only case " : "; the append-only case ") + append_only_needs;
-    if (!why_skipped.empty())
-        GTEST_SKIP() << why_skipped;
-}
-
-// So is a new file there: its temporary could neither take its name nor be removed.
-TEST_F(cli_test, a_new_file_in_an_append_only_folder_is_refused_before_the_work)
-{
-    const fs::path folder = scratch_ / "append-only", target = folder / "class.csv";
-    fs::create_directories(folder);
-    if (!set_append_only(folder, true))
-        GTEST_SKIP() << append_only_needs;
-    const outcome result = shell("ulimit -f 1; {cli} --count 1000 --output " + quoted(target));
-    ASSERT_TRUE(set_append_only(folder, false));
-    EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.err, "hoopforge-cli: cannot write " + utf8_name(target) + ": Operation not permitted\n");
-    EXPECT_EQ(left_behind(folder), std::vector<std::string> {});
+        GTEST_SKIP() << skipped << " cases need root, to give a file to another or run as nobody";
 }
 
 TEST_F(cli_test, a_named_descriptor_is_written_in_place)
@@ -708,27 +653,14 @@ TEST_F(cli_test, a_named_descriptor_is_written_in_place)
 #ifdef _WIN32
     POSIX_ONLY("/dev/stdout and /dev/fd");
 #endif
+    // Each name a descriptor goes by is destination_test's; here the tool's one case.
     const std::string expected = run("--count 3 --seed 9").out;
-    fs::create_symlink("/dev/stdout", scratch_ / "to-stdout");
-    const struct {
-        std::string output, redirect;
-    } cases[] = {
-        {"-", ">>"},
-        {"/dev/stdout", ">>"},
-        {"/proc/self/fd/1", ">>"},
-        {"/dev/fd/3", "3>>"},
-        {(scratch_ / "to-stdout").string(), ">>"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.output);
-        const fs::path log = scratch_ / "log.txt";
-        std::ofstream(log) << "earlier\n";
-        const outcome result
-            = shell("{cli} --count 3 --seed 9 --output " + c.output + " " + c.redirect + " " + quoted(log));
-        EXPECT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(slurp(log), "earlier\n" + expected); // appended to, not replaced
-        EXPECT_EQ(left_behind(), (std::vector<std::string> {"log.txt", "to-stdout"}));
-    }
+    const fs::path log = scratch_ / "log.txt";
+    std::ofstream(log) << "earlier\n";
+    const outcome result = shell("{cli} --count 3 --seed 9 --output /dev/fd/3 3>>" + quoted(log));
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(log), "earlier\n" + expected); // appended to, not replaced
+    EXPECT_EQ(left_behind(), std::vector<std::string> {"log.txt"});
     const outcome closed = run("--count 3 --output /dev/fd/9");
     EXPECT_EQ(closed.code, 1);
     EXPECT_EQ(closed.err, "hoopforge-cli: cannot write /dev/fd/9: Bad file descriptor\n");
@@ -751,36 +683,22 @@ TEST_F(cli_test, a_dangling_link_gets_its_target_created)
 
 TEST_F(cli_test, names_as_long_as_the_system_takes_work)
 {
+#ifdef _WIN32
+    POSIX_ONLY("paths of 4,096 bytes"); // a name of 255 bytes is destination_test's there too
+#endif
     // A folder path just short of the system's limit (4,096 bytes with the
     // final NUL): the temporary is named within the folder, never by a longer path.
     fs::path long_folder = scratch_;
     while (long_folder.string().size() + 201 < 4090)
         long_folder /= std::string(200, 'd');
     long_folder /= std::string(4090 - long_folder.string().size() - 1, 'e');
-    const struct {
-        const char* what;
-        fs::path target;
-        bool posix_only;
-    } cases[] = {
-        {"a name of 255 bytes", scratch_ / (std::string(251, 'n') + ".csv"), false},
-        {"a folder of 4,090 characters", long_folder / "a", true},
-    };
-    const std::string expected = run("--count 3 --seed 9").out;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-#ifdef _WIN32
-        if (c.posix_only)
-            continue; // Windows's paths have limits of their own
-#endif
-        fs::create_directories(c.target.parent_path());
-        if (c.posix_only) {
-            ASSERT_EQ(c.target.string().size(), 4092u);
-        }
-        const outcome result = run("--count 3 --seed 9 --output " + quoted(c.target));
-        ASSERT_EQ(result.code, 0) << result.err;
-        EXPECT_EQ(slurp(c.target), expected);
-        EXPECT_EQ(left_behind(c.target.parent_path()).size(), 1u); // no temporary left behind
-    }
+    const fs::path target = long_folder / "a";
+    fs::create_directories(long_folder);
+    ASSERT_EQ(target.string().size(), 4092u);
+    const outcome result = run("--count 3 --seed 9 --output " + quoted(target));
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(slurp(target), run("--count 3 --seed 9").out);
+    EXPECT_EQ(left_behind(long_folder).size(), 1u); // no temporary left behind
 }
 
 TEST_F(cli_test, an_interrupted_run_leaves_no_file)
@@ -789,7 +707,8 @@ TEST_F(cli_test, an_interrupted_run_leaves_no_file)
     POSIX_ONLY("signals");
 #else
     const fs::path target = scratch_ / "class.csv";
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    // Each stop signal is destination_test's; here Ctrl-C and kill's own, with workers and without.
+    for (const int signal : {SIGINT, SIGTERM}) {
         for (const std::string jobs : {"1", "8"}) {
             SCOPED_TRACE(std::to_string(signal) + " to --jobs " + jobs);
             // Far more prospects than can be written before the signal, sent once the
@@ -1104,6 +1023,205 @@ TEST_F(cli_test, a_logo_folder_name_that_is_not_utf8)
             const std::string logo = nlohmann::json::parse(split_lines(result.out, "\n").at(0)).at("logo");
             EXPECT_EQ(logo.rfind(scratch_.string() + "/\xef\xbf\xbd/share/hoopforge/schools/", 0), 0u) << logo;
         }
+    }
+#endif
+}
+
+// Each short option is its long one: the same bytes, in each way of giving a value.
+TEST_F(cli_test, short_options_write_what_their_long_ones_write)
+{
+    const struct {
+        std::string given, as_long;
+    } cases[] = {
+        {"-n 3 -s 9 -f jsonl", "--count 3 --seed 9 --format jsonl"},
+        {"-n3 -s9 -fjson -j2", "--count=3 --seed=9 --format=json --jobs=2"},
+        {"-s 9 -o -", "--seed 9 --output -"},
+        {"-h", "--help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        const outcome given = run(c.given), as_long = run(c.as_long);
+        EXPECT_EQ(given.code, 0) << given.err;
+        EXPECT_EQ(given.out, as_long.out);
+        EXPECT_EQ(given.err, as_long.err);
+    }
+    ASSERT_EQ(run("-s 9 -n 2 -o class.csv", scratch_).code, 0);
+    EXPECT_EQ(slurp(scratch_ / "class.csv"), run("--seed 9 --count 2").out);
+}
+
+// Without --format the output file's extension chooses it, in any case; a
+// format named always wins, and so does a name in any case.
+TEST_F(cli_test, the_output_files_name_chooses_the_format)
+{
+    const struct {
+        std::string arguments, file, like;
+    } cases[] = {
+        {"", "class.json", "--format json"},
+        {"", "class.JSONL", "--format jsonl"},
+        {"", "class.ndjson", "--format jsonl"},
+        {"", "class.txt", ""},
+        {"--format bbgm --season 2027", "league.json", "--format bbgm --season 2027"},
+        {"-f csv", "class.json", ""},
+        {"--format JSON", "class.csv", "--format json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments + " " + c.file);
+        const outcome result = run("--seed 42 --count 3 " + c.arguments + " --output " + c.file, scratch_);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(slurp(scratch_ / c.file), run("--seed 42 --count 3 " + c.like).out);
+    }
+}
+
+// An option the format does not use is said in one line; the bytes are those without it.
+TEST_F(cli_test, an_option_the_format_does_not_use_is_said_and_changes_nothing)
+{
+    const struct {
+        std::string arguments, without, words;
+    } cases[] = {
+        {"--season 2030", "", "--season is for bbgm, so it changes nothing in csv"},
+        {"-f json --season 2030", "-f json", "--season is for bbgm, so it changes nothing in json"},
+        {"-f jsonl --no-header", "-f jsonl", "--no-header changes nothing in jsonl, which has no header row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const outcome result = run("--seed 5 --count 3 " + c.arguments);
+        EXPECT_EQ(result.code, 0);
+        EXPECT_EQ(result.err, "hoopforge-cli: warning: " + c.words + "\n");
+        EXPECT_EQ(result.out, run("--seed 5 --count 3 " + c.without).out);
+    }
+}
+
+#ifndef _WIN32
+namespace {
+
+// The tool started with its standard error on a pseudo-terminal of 80
+// columns, as a person at a terminal has it, and its rows into a pipe.
+struct on_terminal {
+    pid_t pid = -1;
+    int terminal = -1; // the pseudo-terminal's other side, which reads what the tool drew
+    int rows = -1;     // the pipe's reading end
+    std::thread draining;
+    std::string drawn;
+
+    explicit on_terminal(const std::string& arguments)
+    {
+        terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_TRUE(terminal >= 0 && ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+        const winsize size {24, 80, 0, 0};
+        ::ioctl(side, TIOCSWINSZ, &size);
+        int pipe[2] = {-1, -1};
+        EXPECT_EQ(::pipe(pipe), 0);
+        const std::string command = std::string("exec \"") + HOOPFORGE_CLI + "\" " + arguments;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(side, 2);
+            ::dup2(pipe[1], 1);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(side);
+        ::close(pipe[1]);
+        rows = pipe[0];
+    }
+
+    ~on_terminal()
+    {
+        if (draining.joinable())
+            draining.join();
+        ::close(terminal);
+        ::close(rows);
+    }
+
+    // Reads the rows as fast as they come, on a thread of its own, to their end.
+    void drain_rows()
+    {
+        draining = std::thread([this] {
+            std::vector<char> buffer(1 << 16);
+            while (::read(rows, buffer.data(), buffer.size()) > 0) { }
+        });
+    }
+
+    // Reads what the tool draws until `until` holds of it, or the tool has
+    // drawn nothing more for a long while (one that draws nothing: after the class ends).
+    void read_drawn(const std::function<bool(const std::string&)>& until)
+    {
+        for (pollfd wanted {terminal, POLLIN, 0}; !until(drawn) && ::poll(&wanted, 1, 20'000) > 0;) {
+            char buffer[4096];
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got <= 0)
+                return; // the tool has ended, and nothing is left to read
+            drawn.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    // Reads the rows to their end, and the exit status: the code, or 128 and the signal.
+    int finish()
+    {
+        if (!draining.joinable())
+            drain_rows();
+        draining.join();
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        read_drawn([](const std::string&) { return false; });
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+};
+
+bool has_progress(const std::string& drawn)
+{
+    return drawn.find(" rows") != std::string::npos;
+}
+
+// Whether `drawn` ends cleared: the line overwritten with spaces, the cursor at its start.
+bool ends_cleared(const std::string& drawn)
+{
+    const std::size_t last = drawn.find_last_not_of(' ', drawn.size() - 2);
+    return drawn.size() > 2 && drawn.back() == '\r' && last != std::string::npos && drawn[last] == '\r'
+        && last < drawn.size() - 2;
+}
+
+} // namespace
+#endif
+
+// On a terminal a class that runs longer than a second says how far it is on
+// one line, drawn again in place, and clears it when it ends or is stopped; a
+// short class draws nothing, and nor does a long one whose standard error is
+// not a terminal.
+TEST_F(cli_test, a_long_class_shows_its_progress_on_a_terminal_and_clears_it)
+{
+#ifdef _WIN32
+    POSIX_ONLY("a pseudo-terminal");
+#else
+    const outcome to_a_file = shell("{cli} --seed 1 --count 1000000 --jobs 2 | { sleep 2; cat >/dev/null; }");
+    EXPECT_EQ(to_a_file.code, 0);
+    EXPECT_EQ(to_a_file.err, "");
+    {
+        on_terminal short_class("--seed 1 --count 10");
+        EXPECT_EQ(short_class.finish(), 0);
+        EXPECT_EQ(short_class.drawn, "");
+    }
+    // Rows that wait for their reader keep the class going until the line is
+    // drawn; then they are read to their end, and the line is cleared.
+    {
+        on_terminal long_class("--seed 1 --count 1000000 --jobs 2");
+        long_class.read_drawn(has_progress);
+        EXPECT_EQ(long_class.drawn.rfind("\r0 of 1000000 rows", 0), 0u) << long_class.drawn;
+        EXPECT_EQ(long_class.finish(), 0);
+        EXPECT_TRUE(ends_cleared(long_class.drawn)) << long_class.drawn;
+    }
+    // Rows read as they come, until the rate and the time left are drawn; then a stop clears the line.
+    {
+        on_terminal long_class("--seed 1 --count 100000000 --jobs 2");
+        long_class.drain_rows();
+        long_class.read_drawn([](const std::string& drawn) { return drawn.find(" left") != std::string::npos; });
+        EXPECT_NE(long_class.drawn.find(" of 100000000 rows, "), std::string::npos) << long_class.drawn;
+        EXPECT_NE(long_class.drawn.find(" a second, "), std::string::npos) << long_class.drawn;
+        ::kill(long_class.pid, SIGTERM);
+        EXPECT_EQ(long_class.finish(), 128 + SIGTERM);
+        EXPECT_TRUE(ends_cleared(long_class.drawn)) << long_class.drawn;
+        EXPECT_EQ(long_class.drawn.find('\n'), std::string::npos) << long_class.drawn;
     }
 #endif
 }

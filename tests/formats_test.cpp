@@ -38,17 +38,27 @@ TEST(formats_test, texts_with_separators_are_quoted_and_long_rows_fit)
 
     hoopforge::pcg_source source(1);
     hoopforge::prospect p = hoopforge::newprospect(source, hoopforge::logo_folder("/schools/"));
-    std::string csv, jsonl;
+    std::string csv, jsonl, bbgm;
     const auto csv_writer = make_writer(format::csv, 2027);
     const auto jsonl_writer = make_writer(format::jsonl, 2027);
+    const auto bbgm_writer = make_writer(format::bbgm, 2027);
     csv_writer->begin(csv);
     jsonl_writer->begin(jsonl);
+    bbgm_writer->begin(bbgm);
+    std::vector<std::string> doubled; // the record holds views of its texts
+    for (const std::string& text : texts)
+        doubled.push_back(text + text);
     for (const std::string& text : texts) {
         p.first = text;
+        p.last = doubled[static_cast<std::size_t>(&text - texts.data())];
         p.logo = text + text;
         csv_writer->write(csv, p, place::later);
         jsonl_writer->write(jsonl, p, place::later);
+        bbgm_writer->write(bbgm, p, &text == &texts.front() ? place::first : place::later);
     }
+    bbgm_writer->end(bbgm, false);
+    const nlohmann::json players = nlohmann::json::parse(bbgm).at("players");
+    ASSERT_EQ(players.size(), texts.size());
 
     // Line breaks inside quotes: split the CSV by its own rules.
     std::vector<std::string> rows(1);
@@ -85,12 +95,15 @@ TEST(formats_test, texts_with_separators_are_quoted_and_long_rows_fit)
         const nlohmann::json object = nlohmann::json::parse(lines[i]);
         EXPECT_EQ(object.at("first"), text);
         EXPECT_EQ(object.at("logo"), text + text);
+        EXPECT_EQ(players[i].at("firstName"), text);
+        EXPECT_EQ(players[i].at("lastName"), text + text);
     }
 }
 
 // What the format table says of each format holds of its writer's bytes: the
-// season changes them only where the table says so, and a class cut into
-// pieces written apart joins into the whole exactly where it says pieces join.
+// season changes them only where the table says so, a class cut into pieces
+// written apart joins into the whole exactly where it says pieces join, and
+// of those a header row opens exactly the ones it says have one.
 TEST(formats_test, the_format_table_says_what_each_writer_does)
 {
     hoopforge::pcg_source source(7);
@@ -115,5 +128,6 @@ TEST(formats_test, the_format_table_says_what_each_writer_does)
         const bool joined = document(f.id, 2000, true, true, false) + document(f.id, 2000, false, false, true)
             == document(f.id, 2000, true, true, true);
         EXPECT_EQ(joined, f.pieces_join);
+        EXPECT_EQ(f.pieces_join && !document(f.id, 2000, true, false, false).empty(), f.header_row);
     }
 }

@@ -20,7 +20,7 @@
 
 #include "layout/newgame_layout.h"
 #include "window_win32/newgame_window.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "layout/newgame_layout.h"
 #include "generation/logo_folder.h"
 #include "window_win32/newgame_window.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
 

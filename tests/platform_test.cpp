@@ -1,6 +1,6 @@
-// What the programs ask of the operating system: the destination's guard of
-// its temporary files, under signals and forks; the sink under short and
-// interrupted writes; the local year.
+// Hoopforge: tests of the signal guard of temporary files, the descriptor sink and the local year
+// The guard under signals and forks; the sink under short, interrupted and
+// waiting writes. The destination's own behaviour is destination_test's.
 
 #include <algorithm>
 #include <atomic>
@@ -30,9 +30,10 @@
 #include <unistd.h>
 #endif
 
+#include "child_process.h"
 #include "platform/destination.h"
 #include "platform/fd_sink.h"
-#include "platform/platform.h"
+#include "platform/local_year.h"
 #include "scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -76,45 +77,6 @@ void (*action_of(int signal))(int)
     struct sigaction now { };
     ::sigaction(signal, nullptr, &now);
     return now.sa_handler;
-}
-
-// How a child process ended: its exit status, 128 + the signal that ended
-// it, or -1 when it ran on past `limit` (and was then killed).
-int ended(pid_t child, std::chrono::seconds limit = std::chrono::seconds(60))
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Runs `scene` in a child process, where what a signal or a fork does cannot
-// upset this program; the scene returns what went wrong, "" when nothing did
-// (exit status 0).
-int in_child(const std::function<std::string()>& scene)
-{
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::string wrong;
-        try {
-            wrong = scene();
-        } catch (const std::exception& error) {
-            wrong = error.what();
-        }
-        if (!wrong.empty())
-            std::fprintf(stderr, "%s\n", wrong.c_str());
-        std::fflush(nullptr);
-        ::_exit(wrong.empty() ? 0 : 1);
-    }
-    return ended(child);
 }
 
 // Writes `bytes` bytes to the destination and finishes it: "" or the error.
@@ -186,6 +148,37 @@ TEST_F(platform_test, destinations_take_over_only_default_stop_signals_and_give_
 
     ::sigaction(SIGUSR1, &before_usr1, nullptr);
     ::sigaction(SIGHUP, &before_hup, nullptr);
+#endif
+}
+
+// A forked child writes none of its parent's files, so it gives back every
+// stop signal the guard took: with one file open as with several.
+TEST_F(platform_test, a_forked_child_gives_back_the_stop_signals)
+{
+#ifdef _WIN32
+    POSIX_ONLY("signals and fork");
+#else
+    for (const int open : {1, 3}) {
+        SCOPED_TRACE(std::to_string(open) + " files open");
+        const int status = in_child([&]() -> std::string {
+            std::vector<std::unique_ptr<destination>> files;
+            for (int n = 0; n < open; ++n)
+                files.push_back(std::make_unique<destination>((scratch_ / std::to_string(n)).string()));
+            if (action_of(SIGTERM) == SIG_DFL)
+                return "the files are not guarded";
+            const pid_t child = ::fork();
+            if (child == 0) {
+                for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN, SIGRTMAX})
+                    if (action_of(signal) != SIG_DFL)
+                        ::_exit(signal);
+                ::_exit(0);
+            }
+            const int kept = ended(child);
+            return kept == 0 ? "" : "the child kept the guard's action for signal " + std::to_string(kept);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(temporaries(), 0u);
+    }
 #endif
 }
 
@@ -403,6 +396,48 @@ TEST_F(platform_test, fd_sink_writes_through_short_and_interrupted_writes)
     EXPECT_EQ(error, 0);
     EXPECT_EQ(received.size(), sent.size());
     EXPECT_TRUE(received == sent);
+#endif
+}
+
+// A descriptor the caller made non-blocking (a shared pipe, a terminal) that
+// fills up is waited on, as a blocking write waits, until the slowest reader
+// has every byte.
+TEST_F(platform_test, fd_sink_waits_for_a_slow_reader_of_a_non_blocking_descriptor)
+{
+#ifdef _WIN32
+    POSIX_ONLY("non-blocking pipes");
+#else
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+#ifdef F_SETPIPE_SZ
+    ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+#endif
+    ASSERT_EQ(::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
+    std::string sent;
+    for (int i = 0; sent.size() < (1u << 20); ++i)
+        sent += std::to_string(i * 7919) + ",";
+    std::string received;
+    std::thread reader([&] {
+        char piece[4096];
+        for (ssize_t got; (got = ::read(ends[0], piece, sizeof piece)) != 0;) {
+            if (got > 0)
+                received.append(piece, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(std::chrono::microseconds(100)); // slower than the writer
+        }
+    });
+    int error = 0;
+    {
+        hoopforge::platform::fd_sink sink(ends[1]);
+        for (std::size_t at = 0; at < sent.size(); at += 100000)
+            sink.sputn(sent.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(100000, sent.size() - at)));
+        sink.pubsync();
+        error = sink.error();
+    }
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(error, 0) << std::generic_category().message(error);
+    EXPECT_TRUE(received == sent) << received.size() << " of " << sent.size() << " bytes";
 #endif
 }
 

@@ -1,3 +1,5 @@
+// Hoopforge: tests of the one check of a request: each problem in its words, each edge of each range
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ constexpr request::field_names test_names {.count = "the count",
 struct texts {
     std::optional<std::string> count {}, seed {}, start {}, jobs {}, format {}, season {};
     bool header = true;
+    int season_default = 2027; // this year, as the front end knows it
+    int jobs_default = 6;      // the usable cores
+    std::string file_name {};  // the file to be written
 };
 
 request::given_request given_of(const texts& t)
@@ -40,8 +45,9 @@ request::given_request given_of(const texts& t)
     given.format = take(t.format);
     given.season = take(t.season);
     given.header = t.header;
-    given.season_default = 2027;
-    given.jobs_default = 6;
+    given.season_default = t.season_default;
+    given.jobs_default = t.jobs_default;
+    given.file_name = t.file_name;
     return given;
 }
 
@@ -69,6 +75,7 @@ TEST(request_test, each_problem_in_words_keyed_by_its_field)
         {{.seed = "1e3"}, {{field::seed, seed_words + "'1e3'"}}},
         {{.seed = "18446744073709551616"}, {{field::seed, seed_words + "'18446744073709551616'"}}},
         {{.seed = ""}, {{field::seed, "the seed needs a whole number from 0 to 18446744073709551615"}}},
+        {{.start = "1"}, {{field::start, "the start needs a seed first"}}},
         {{.start = "3"}, {{field::start, "the start needs a seed first"}}},
         {{.seed = "1", .start = "-1"}, {{field::start, start_words + "'-1'"}}},
         {{.seed = "1", .start = "288230376151711744"}, {{field::start, start_words + "'288230376151711744'"}}},
@@ -81,12 +88,16 @@ TEST(request_test, each_problem_in_words_keyed_by_its_field)
         {{.jobs = "1025"}, {{field::jobs, jobs_words + "'1025'"}}},
         {{.jobs = "two"}, {{field::jobs, jobs_words + "'two'"}}},
         {{.format = "xml"}, {{field::format, format_words + "'xml'"}}},
-        {{.format = "CSV"}, {{field::format, format_words + "'CSV'"}}},
         {{.format = ""}, {{field::format, "the format needs csv, jsonl, json or bbgm"}}},
         {{.season = "1899"}, {{field::season, season_words + "'1899'"}}},
         {{.season = "2201"}, {{field::season, season_words + "'2201'"}}},
         {{.season = "2027.5"}, {{field::season, season_words + "'2027.5'"}}},
         {{.season = ""}, {{field::season, "the season needs a year from 1900 to 2200"}}},
+        // This year, where the season is left out, is held to the same years.
+        {{.format = "bbgm", .season_default = 2201},
+            {{field::season, "the season needs a year from 1900 to 2200, as this year (2201) is not one of them"}}},
+        {{.format = "bbgm", .season_default = 1899},
+            {{field::season, "the season needs a year from 1900 to 2200, as this year (1899) is not one of them"}}},
         // Header off is a state only of the formats whose pieces join.
         {{.format = "json", .header = false},
             {{field::header, "the header left out is for csv and jsonl, whose pieces join"}}},
@@ -137,6 +148,18 @@ TEST(request_test, a_request_that_passes_has_its_values_and_the_defaults)
             1024, hoopforge::formats::format::jsonl, 1900, false},
         {{.jobs = "1", .format = "bbgm", .season = "2200"}, 1, std::nullopt, 0, 1, hoopforge::formats::format::bbgm,
             2200, true},
+        // Defaults at the edges of their ranges, and this year past them where
+        // no season is written or one is given.
+        {{.format = "bbgm", .season_default = 2200, .jobs_default = 1024}, 1, std::nullopt, 0, 1024,
+            hoopforge::formats::format::bbgm, 2200, true},
+        {{.format = "bbgm", .season_default = 1900, .jobs_default = 1}, 1, std::nullopt, 0, 1,
+            hoopforge::formats::format::bbgm, 1900, true},
+        {{.format = "bbgm", .season = "2030", .season_default = 2201}, 1, std::nullopt, 0, 6,
+            hoopforge::formats::format::bbgm, 2030, true},
+        {{.format = "json", .season_default = 2201}, 1, std::nullopt, 0, 6, hoopforge::formats::format::json, 2201,
+            true},
+        // More cores than jobs may be asked for: as many jobs as may be.
+        {{.jobs_default = 1025}, 1, std::nullopt, 0, 1024, hoopforge::formats::format::csv, 2027, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -151,6 +174,70 @@ TEST(request_test, a_request_that_passes_has_its_values_and_the_defaults)
         EXPECT_EQ(r.format(), c.format);
         EXPECT_EQ(r.season(), c.season);
         EXPECT_EQ(r.header(), c.header);
+    }
+}
+
+// A format is named in any case, or else chosen by the extension of the file
+// written, where one chooses it; a format named always wins.
+TEST(request_test, the_format_by_its_name_in_any_case_or_by_the_file_name)
+{
+    using hoopforge::formats::format;
+    const struct {
+        texts given;
+        format chosen;
+    } cases[] = {
+        {{.format = "CSV"}, format::csv},
+        {{.format = "JsonL"}, format::jsonl},
+        {{.format = "BBGM"}, format::bbgm},
+        {{.file_name = "class.json"}, format::json},
+        {{.file_name = "out/class.JSONL"}, format::jsonl},
+        {{.file_name = "class.ndjson"}, format::jsonl},
+        {{.file_name = "class.csv"}, format::csv},
+        {{.format = "bbgm", .file_name = "league.json"}, format::bbgm},
+        {{.format = "csv", .file_name = "class.json"}, format::csv},
+        // A Basketball GM file is asked for by name; other names take the default.
+        {{.file_name = "class.bbgm"}, format::csv},
+        {{.file_name = "class.txt"}, format::csv},
+        {{.file_name = ".json"}, format::csv},
+        {{.file_name = "out.json/class"}, format::csv},
+        {{.file_name = "-"}, format::csv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.file_name + " " + c.given.format.value_or(""));
+        const request::checked checked = request::check(given_of(c.given), test_names);
+        ASSERT_TRUE(checked.passed);
+        EXPECT_EQ(checked.passed->format(), c.chosen);
+    }
+    // A format the name chose is held to what it allows, as one named is.
+    EXPECT_EQ(request::check(given_of({.header = false, .file_name = "class.json"}), test_names).problems.at(0).words,
+        "the header left out is for csv and jsonl, whose pieces join");
+}
+
+// A field given that changes nothing in the format chosen is noted, and the
+// request runs all the same; a wrong value is a problem, not a note.
+TEST(request_test, fields_that_change_nothing_in_the_format_are_noted)
+{
+    const std::string season_note = "the season is for bbgm, so it changes nothing in ";
+    const std::string header_note = "the header left out changes nothing in jsonl, which has no header row";
+    const struct {
+        texts given;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {{.season = "2030"}, {season_note + "csv"}},
+        {{.format = "json", .season = "2030"}, {season_note + "json"}},
+        {{.format = "jsonl", .header = false}, {header_note}},
+        {{.season = "2030", .header = false, .file_name = "class.ndjson"}, {season_note + "jsonl", header_note}},
+        {{.format = "bbgm", .season = "2030"}, {}},
+        {{.header = false}, {}},
+        {{.season = "1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes.empty() ? "none" : c.notes[0]);
+        const request::checked checked = request::check(given_of(c.given), test_names);
+        std::vector<std::string> notes;
+        for (const request::problem& note : checked.notes)
+            notes.push_back(note.words);
+        EXPECT_EQ(notes, c.notes);
     }
 }
 

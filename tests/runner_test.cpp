@@ -11,6 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#endif
+
 #include "generation/logo_folder.h"
 #include "request/request.h"
 #include "runner/runner.h"
@@ -159,6 +167,56 @@ TEST(runner_test, a_paused_workers_chunk_is_made_again_as_text_and_never_in_plac
         request_of(count, 4), logos, runner::rows_into::sinks, [&] { return std::make_unique<counting_sink>(made); },
         [](std::string&) { return true; });
     EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](const std::atomic<int>& n) { return n == 1; }));
+}
+
+#if defined(__GLIBC__) && !defined(HOOPFORGE_SANITIZED)
+// The address space the process holds now, in bytes.
+std::uint64_t address_space_now()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmSize:"))
+            return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+#endif
+
+// glibc gives each thread a heap of its own, 64 MiB of address space apiece:
+// under an address-space limit the most workers spend it on reservations
+// unless the runner has them share one, as the tool and Python both need.
+TEST(runner_test, the_most_workers_run_under_an_address_space_limit)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "the heap a thread is glibc's";
+#elif defined(HOOPFORGE_SANITIZED)
+    GTEST_SKIP() << "the sanitizers reserve terabytes of address space";
+#else
+    // How much is left for the workers' reservations to spend decides where a
+    // limit runs out, so several limits, all more than a class needs.
+    for (const std::uint64_t mib : {150, 250, 350, 450, 600}) {
+        SCOPED_TRACE(std::to_string(mib) + " MiB above the address space held");
+        const std::uint64_t limit = address_space_now() + (mib << 20);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            const rlimit to {limit, limit};
+            int code = ::setrlimit(RLIMIT_AS, &to) == 0 ? 0 : 3;
+            try {
+                std::ostringstream out;
+                const runner::workers_run run = runner::write_document(request_of(100'000, 32, "bbgm"), logos, out);
+                if (code == 0 && (run.started != run.wanted || out.str().size() < 100'000))
+                    code = 2;
+            } catch (...) {
+                code = 1; // out of memory
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: out of memory, 2: fewer workers or rows, 3: no limit set";
+    }
+#endif
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "formats/bbgm/game_view.h"
 #include "formats/format_table.h"
 #include "formats/writer.h"
 #include "generation/fields.h"
@@ -167,6 +168,46 @@ val document_rows(std::string format, int season, std::string seed, std::string 
     return bytes_of(out);
 }
 
+// The columns Basketball GM will show of rows start ... start + count - 1 of
+// a class once imported, for the preview: each column's heading and title,
+// its values and their sort keys. None for a format the game does not take,
+// or for a form the check refuses.
+val game_columns(std::string format, int season, std::string seed, std::string start, int count)
+{
+    namespace formats = hoopforge::formats;
+    val columns = val::array();
+    const formats::format_info* info = formats::find_format(format);
+    if (info == nullptr || info->id != formats::format::bbgm)
+        return columns;
+    const request::checked checked
+        = check_texts(std::to_string(count), std::move(seed), std::move(start), std::to_string(season), format);
+    if (!checked.passed)
+        return columns;
+    std::vector<formats::game_view> views;
+    request::row_driver driver(*checked.passed, page_logos);
+    driver.drive(
+        {0, count}, [&](std::int64_t, const hoopforge::prospect& p) { views.push_back(formats::game_view_of(p)); });
+    static_assert(std::size(formats::game_columns) == 3, "position, overall, potential");
+    for (std::size_t c = 0; c < std::size(formats::game_columns); ++c) {
+        val values = val::array(), keys = val::array();
+        for (const formats::game_view& v : views) {
+            const int key = c == 0 ? static_cast<int>(v.position) : c == 1 ? v.overall : v.potential;
+            keys.call<void>("push", key);
+            if (c == 0)
+                values.call<void>("push", std::string(formats::position_names[static_cast<std::size_t>(v.position)]));
+            else
+                values.call<void>("push", key);
+        }
+        val column = val::object();
+        column.set("heading", std::string(formats::game_columns[c].heading));
+        column.set("title", std::string(formats::game_columns[c].title));
+        column.set("values", values);
+        column.set("keys", keys);
+        columns.call<void>("push", column);
+    }
+    return columns;
+}
+
 // Chunks of rows kept in the library's memory under their caller's numbers,
 // so that a worker writes each to the class's file from here, uncopied, once
 // it knows where in the file the chunk goes; texts of chunks written are kept
@@ -217,4 +258,5 @@ EMSCRIPTEN_BINDINGS(hoopforge)
     emscripten::function("keepRows", &keep_rows);
     emscripten::function("keptRowsView", &kept_rows_view);
     emscripten::function("dropRows", &drop_rows);
+    emscripten::function("gameColumns", &game_columns);
 }

@@ -14,7 +14,8 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "platform/platform.h"
+#include "platform/open_files.h"
+#include "platform/standard_streams.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "generation/fields.h"
 #include "logo_file/logo_file.h"
-#include "platform/platform.h"
+#include "platform/utf8.h"
 #include "generation/record.h"
 
 namespace hoopforge::win32 {

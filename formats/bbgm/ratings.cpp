@@ -1,10 +1,12 @@
+// Hoopforge: a prospect's Basketball GM ratings, each score placed among our prospects and given the game's rating there
+
 #include "formats/bbgm/ratings.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "formats/bbgm/bbgm_game_tables.h"
 #include "bbgm_score_tables.h"
+#include "formats/bbgm/bbgm_game_tables.h"
 
 namespace hoopforge::formats {
 
@@ -25,8 +27,15 @@ int game_rating(const bbgm_game::quantiles& game, double at)
 
 double place_among(std::span<const double> knots, double score)
 {
-    const auto lo = std::lower_bound(knots.begin(), knots.end(), score);
-    const auto hi = std::upper_bound(knots.begin(), knots.end(), score);
+    // The bounds counted in one pass with no branch, which the compiler
+    // vectorizes: a binary search's branches on fresh scores are mispredicted.
+    std::ptrdiff_t less = 0, not_more = 0;
+    for (const double knot : knots) {
+        less += knot < score;
+        not_more += knot <= score;
+    }
+    const auto lo = knots.begin() + less;     // std::lower_bound
+    const auto hi = knots.begin() + not_more; // std::upper_bound
     if (lo == knots.begin() && hi == knots.begin())
         return 0;
     if (lo == knots.end())

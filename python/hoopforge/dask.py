@@ -1,3 +1,4 @@
+# Hoopforge: a seeded class as a Dask DataFrame, one task a shard
 """A seeded class as a Dask DataFrame, one task a shard, for any Dask scheduler.
 
     import hoopforge.dask
@@ -35,18 +36,19 @@ def shards(count: int, partitions: int, start: int = 0) -> List[Tuple[int, int]]
     return made
 
 
-def _shard(shard: Tuple[int, int], seed: int, jobs: int, logo_folder: Optional[hoopforge.Folder]) -> pandas.DataFrame:
+def _shard(shard: Tuple[int, int], seed: int, jobs: int, logo_folder: Optional[hoopforge.PathName]) -> pandas.DataFrame:
     start, count = shard
     return hoopforge.frame(count, seed=seed, start=start, jobs=jobs, logo_folder=logo_folder)
 
 
+@hoopforge._with_ranges
 def draft_class(
     count: SupportsIndex,
     seed: SupportsIndex,
     partitions: SupportsIndex,
     start: SupportsIndex = 0,
     jobs: SupportsIndex = 1,
-    logo_folder: Optional[hoopforge.Folder] = None,
+    logo_folder: Optional[hoopforge.PathName] = None,
 ) -> Any:  # a dask.dataframe.DataFrame, a name Dask's own types do not give every release
     """Rows start to start + count - 1 of seed `seed`'s class as a dask.dataframe.
 
@@ -55,7 +57,7 @@ def draft_class(
             is, unless given, the one installed beside the package on each
             worker, so the `logo` column's categories are unknown to Dask.
         seed: the class's seed, which shards need to join into one class.
-        partitions: how many partitions (tasks), from 1 to 2147483647; fewer
+        partitions: how many partitions (tasks), from {partitions}; fewer
             when there are fewer rows.
         jobs: the threads of each task (1: one core a task, as a worker's
             threads each run one).

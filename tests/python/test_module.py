@@ -1,8 +1,10 @@
+# Hoopforge: tests of the Python package against the tool and the golden files
 """hoopforge: the same prospects and files as the tool, in NumPy and pandas."""
 
 import contextlib
 import io
 import os
+import pathlib
 import re
 import signal
 import subprocess
@@ -66,11 +68,12 @@ def test_columns_order_and_kinds():
     header = tool("--count", "0").decode().rstrip("\r\n").split(",")
     assert list(hoopforge.fields) == header
     columns = hoopforge.draft_class(300, seed=5, jobs=2)
-    assert list(columns) == header + ["seed"] and columns["seed"] == 5
+    assert list(columns) == header and columns.seed == 5
+    assert pandas.DataFrame(columns).shape == (300, len(header))
     made = hoopforge.frame(300, seed=5, jobs=2)
     assert list(made.columns) == header
     for name in header:
-        kind = numpy.float64 if name in FIGURES else object if name in TEXTS else numpy.int16
+        kind = numpy.float64 if name in FIGURES else object if name in TEXTS else numpy.int64
         assert columns[name].dtype == kind, name
         assert made[name].dtype == (kind if kind is not object else "category"), name
         assert hoopforge.fields[name].dtype == made[name].dtype, name
@@ -90,7 +93,7 @@ def test_the_documents_list_the_fields_of_the_library():
     source = GOLDEN.parents[1]
     fields = [(f.name, f.meaning) for f in hoopforge.fields.values()]
     assert all(meaning for _, meaning in fields)
-    readme = (source / "README.md").read_text().split("### The columns\n", 1)[1].split("\n#", 1)[0]
+    readme = (source / "docs" / "tool.md").read_text().split("## The columns\n", 1)[1].split("\n#", 1)[0]
     assert re.findall(r"^\| `(\w+)` \| (.+) \|$", readme, re.M) == fields
     page = (source / "man" / "hoopforge-cli.6.scd").read_text().split("# COLUMNS\n", 1)[1].split("\n# ", 1)[0]
     assert re.findall(r"^\*(\w+)\*\n\t(.+)$", page, re.M) == fields
@@ -106,8 +109,21 @@ def test_texts_are_categoricals_of_the_tables():
     # pieces concatenate into categoricals still.
     other = hoopforge.frame(7, seed=9, start=123)
     assert (pandas.concat([made, other]).dtypes == made.dtypes).all()
-    # The columns are over the module's blocks, not copies of them.
-    assert made.memory_usage(deep=True).sum() < 110 * len(made)
+
+
+def test_columns_compute_as_read_csv_reads_the_tools_csv():
+    rows = 100_000
+    made = hoopforge.frame(rows, seed=2027)
+    read = pandas.read_csv(io.BytesIO(tool("--seed", "2027", "--count", str(rows))))
+    numbers = [name for name in read.columns if name not in TEXTS]
+    assert made[numbers].dtypes.tolist() == read[numbers].dtypes.tolist()
+    # Row 54551 scores 1,272 points: its products do not wrap, where int16's did.
+    points, games, att = made.points, made.games, made.att
+    assert [column[54551] for column in (points, points * 100, games * points)] == [1272, 127200, 35616]
+    assert round((points * 100 / att)[54551], 1) == 145.5
+    assert (made.games * made.points).equals(read.games * read.points)
+    # The texts as categoricals keep the frame at half read_csv's memory or less.
+    assert made.memory_usage(deep=True).sum() <= read.memory_usage(deep=True).sum() / 2
 
 
 def test_without_a_seed_a_drawn_seed_makes_the_class_again(tmp_path):
@@ -115,7 +131,7 @@ def test_without_a_seed_a_drawn_seed_makes_the_class_again(tmp_path):
     assert not once.equals(again) and once.attrs["seed"] != again.attrs["seed"]
     assert once.equals(hoopforge.frame(200, seed=once.attrs["seed"]))
     columns = hoopforge.draft_class(50)
-    assert (columns["points"] == hoopforge.draft_class(50, seed=columns["seed"])["points"]).all()
+    assert (columns["points"] == hoopforge.draft_class(50, seed=columns.seed)["points"]).all()
     path = tmp_path / "class.csv"
     seed = hoopforge.write(path, 30, jobs=2)
     assert path.read_bytes() == tool("--seed", str(seed), "--count", "30")
@@ -166,6 +182,8 @@ BAD_ARGUMENTS = [
     (hoopforge.write, dict(path=None, count=1), TypeError, "path must be a file name, not None"),
     (hoopforge.write, dict(path="", count=1), ValueError, "path needs a file name"),
     (hoopforge.write, dict(path="nul.csv\0.evil", count=2, seed=1), ValueError, "embedded null byte"),
+    (hoopforge.write, dict(path=b"nul.csv\0.evil", count=2, seed=1), ValueError, "embedded null byte"),
+    (hoopforge.frame, dict(count=1, logo_folder="logos\0/"), ValueError, "embedded null byte"),
     # NumPy's bools are Python's: no whole numbers, but True or False.
     (hoopforge.prospect, dict(seed=numpy.True_, number=0), TypeError, "seed must be a whole number from 0 to 18446744073709551615, not True"),
     (hoopforge.draft_class, dict(count=numpy.bool_(True)), TypeError, COUNT_WORDS + "True"),
@@ -180,6 +198,18 @@ def test_bad_arguments_in_the_tools_words(tmp_path, monkeypatch, function, argum
         function(**arguments)
     assert str(raised.value) == words
     assert list(tmp_path.iterdir()) == []  # nothing written
+
+
+def test_the_help_gives_the_ranges_of_the_check():
+    import hoopforge.dask
+
+    helps = "".join(f.__doc__ for f in (hoopforge.prospect, hoopforge.draft_class, hoopforge.write, hoopforge.dask.draft_class))
+    ranges = dict(hoopforge._hoopforge.ranges)
+    end = ranges.pop("class_end")
+    # Every range the help gives is the check's, and the check's every range is in the help.
+    assert set(re.findall(r"from (\d+ to \d+)", helps)) == set(ranges.values())
+    assert "from " + ranges["count"] in COUNT_WORDS
+    assert "at most {}.".format(end) in helps and "{" not in helps
 
 
 def test_numpy_whole_numbers_and_bools_are_taken(tmp_path):
@@ -204,6 +234,46 @@ def test_a_failed_write_raises_oserror_and_leaves_the_old_file(tmp_path):
         with pytest.raises(PermissionError) as raised:
             hoopforge.write(kept, 3, seed=1)
         assert raised.value.filename == str(kept) and kept.read_bytes() == b"the earlier file"
+
+
+# A name as each of open()'s forms gives it, from its bytes.
+NAME_FORMS = {
+    "str": os.fsdecode,
+    "bytes": lambda name: name,
+    "path": lambda name: pathlib.Path(os.fsdecode(name)),
+}
+
+
+@pytest.mark.parametrize("form", NAME_FORMS)
+def test_names_as_open_takes_them_that_are_not_utf8(tmp_path, form):
+    given = NAME_FORMS[form]
+    path = os.path.join(os.fsencode(tmp_path), b"class-\xe9t\xe9.csv")
+    assert hoopforge.write(given(path), 3, seed=1) == 1
+    assert pathlib.Path(os.fsdecode(path)).read_bytes() == tool("--seed", "1", "--count", "3")
+    missing = os.path.join(os.fsencode(tmp_path), b"no-\xe9", b"class.csv")
+    with pytest.raises(FileNotFoundError) as raised:
+        hoopforge.write(given(missing), 3, seed=1)
+    assert raised.value.filename == os.fspath(given(missing))  # as open() names it
+    # A logo folder of such a name, written and shown as file names are.
+    logos = os.path.join(os.fsencode(tmp_path), b"logos-\xe9")
+    row = hoopforge.prospect(42, 0, logo_folder=given(logos))
+    assert os.fsencode(row["logo"]) == os.path.join(logos, os.fsencode(os.path.basename(row["logo"])))
+    assert row["logo"] in hoopforge.frame(1, seed=42, logo_folder=given(logos))["logo"].cat.categories
+    hoopforge.write(path, 1, seed=42, header=False, logo_folder=given(logos))
+    assert pathlib.Path(os.fsdecode(path)).read_bytes().rstrip(b"\r\n").rsplit(b",", 1)[1] == os.fsencode(row["logo"])
+
+
+@pytest.mark.parametrize("folder, logos", [
+    (pathlib.Path("/srv/logos"), "/srv/logos/"),
+    ("/srv/logos", "/srv/logos/"),
+    ("/srv/logos/", "/srv/logos/"),
+    (b"/srv/logos", "/srv/logos/"),
+    ("", ""),  # bare file names
+])
+def test_a_logo_folder_joins_as_paths_join(folder, logos):
+    logo = hoopforge.prospect(42, 0, logo_folder=folder)["logo"]
+    assert logo.startswith(logos) and "/" not in logo[len(logos):]
+    assert list(hoopforge.draft_class(1, seed=42, logo_folder=folder)["logo"]) == [logo]
 
 
 def threads():

@@ -1,3 +1,4 @@
+// Hoopforge: bbgm_calibrate, which measures our own prospects for the Basketball GM ratings
 // Writes formats/bbgm/bbgm_score_tables.h: where the rating scores of our own
 // prospects fall, by height band, for the Basketball GM export to place a
 // prospect among them. Run it again whenever the generation or the rating

@@ -1,4 +1,5 @@
-// Prints the figures the README's Basketball GM table gives: the class that
+// Hoopforge: bbgm_report, the Basketball GM ratings measured against the game's
+// Prints the figures docs/basketball-gm.md's table gives: the class that
 // bbgm_test checks, rated and measured against the game's own prospects. With
 // --all, every one of the test's targets as well, for trying a new weight.
 //

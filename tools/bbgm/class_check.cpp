@@ -1,9 +1,11 @@
+// Hoopforge: a Basketball GM class measured against the game's own prospects
+
 #include "class_check.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "bbgm_ovr.h"
+#include "formats/bbgm/game_view.h"
 #include "generation/logo_folder.h"
 #include "generation/random_source.h"
 
@@ -25,7 +27,7 @@ rated_class rated(const std::vector<prospect>& prospects)
     for (const prospect& p : prospects) {
         const rating_figures f = figures_of(p);
         const bbgm_ratings r = rate(f);
-        c.overall.push_back(bbgm_ovr(r));
+        c.overall.push_back(overall_of(r));
         for (std::size_t k = 0; k < rating::count; ++k) {
             c.by_rating[k].push_back(r[k]);
             c.by_band[height_band(f.height)][k].push_back(r[k]);

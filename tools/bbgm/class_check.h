@@ -1,3 +1,5 @@
+// Hoopforge: a Basketball GM class measured against the game's own prospects
+
 #pragma once
 
 // A seeded class rated for Basketball GM, measured against the game's own

@@ -29,7 +29,8 @@ function showClassPreview(hoopforge, request, name) {
     const text = new TextDecoder().decode(hoopforge.documentRows('jsonl', request.season, request.seed, request.start, rows, true));
     $('preview-heading').textContent = `${name}: ${request.count} rows, seed ${request.seed}`
         + (rows < request.count ? `; the first ${rows} of them` : '');
-    showPreview($('preview-table'), text, request.start);
+    const gameColumns = hoopforge.gameColumns(request.format, request.season, request.seed, request.start, rows);
+    showPreview($('preview-table'), text, request.start, gameColumns);
     preview.hidden = false;
 }
 

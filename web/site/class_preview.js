@@ -1,13 +1,15 @@
-// A look at a class before it is taken: its first rows in a table that sorts
-// by any column, made by the library as JSON Lines, one object a row.
+// Hoopforge: the preview of a class, its first rows in a table that sorts by any column
+
+// The rows are made by the library as JSON Lines, one object a row; the
+// columns the game will show of them come from the library where it gives some.
 import { oneDecimal } from './prospect_card.js';
 
 export const previewRows = 20;
 
 // The columns, as the card names them; per-game figures to one decimal.
-const columns = [
+const recordColumns = [
     { heading: 'Row', value: (row) => row.number, key: (row) => BigInt(row.number) },
-    { heading: 'Name', value: (row) => `${row.first} ${row.last}` },
+    { heading: 'Name', value: (row) => `${row.first} ${row.last}`, wraps: true },
     { heading: 'College', value: (row) => row.college },
     { heading: 'Ht', value: (row) => `${row.feet}-${row.inches}`, key: (row) => row.feet * 12 + row.inches },
     { heading: 'Wt', value: (row) => row.weight },
@@ -21,16 +23,32 @@ const columns = [
     { heading: '3P%', value: (row) => row.percent2 },
 ];
 
+// The game's columns, as the library's gameColumns gives them (each with
+// its values and sort keys by row), go after the name, where a phone shows
+// them without scrolling.
+function withGameColumns(gameColumns) {
+    const shown = gameColumns.map((column) => ({
+        heading: column.heading,
+        title: column.title,
+        value: (row) => column.values[row.index],
+        key: (row) => column.keys[row.index],
+    }));
+    const afterName = recordColumns.findIndex((column) => column.heading === 'Name') + 1;
+    return [...recordColumns.slice(0, afterName), ...shown, ...recordColumns.slice(afterName)];
+}
+
 // text: the JSON Lines of the class's first rows; first: the number of the
-// first of them, as decimal text.
-export function showPreview(table, text, first) {
+// first of them, as decimal text; gameColumns: the library's for those rows.
+export function showPreview(table, text, first, gameColumns = []) {
     const rows = text.split('\n').filter((line) => line !== '').map((line, i) => {
         // The figures have at most 15 significant digits, so a double's
         // shortest text is the figure's own.
         const row = JSON.parse(line);
+        row.index = i;
         row.number = (BigInt(first) + BigInt(i)).toString();
         return row;
     });
+    const columns = withGameColumns(gameColumns);
     table.replaceChildren();
     const head = table.createTHead().insertRow();
     const body = table.createTBody();
@@ -50,7 +68,10 @@ export function showPreview(table, text, first) {
             const line = body.insertRow();
             for (const c of columns) {
                 const value = c.value(row);
-                line.insertCell().textContent = c.shown ? c.shown(value) : value;
+                const cell = line.insertCell();
+                cell.textContent = c.shown ? c.shown(value) : value;
+                if (c.wraps)
+                    cell.className = 'wraps';
             }
         }
         [...head.cells].forEach((cell, i) => {

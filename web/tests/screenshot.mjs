@@ -1,4 +1,4 @@
-// Pictures of the page for the README, after one press of Randomize: the card
+// Pictures of the page for the docs, after one press of Randomize: the card
 // at a desktop's width and at a phone's (from the top of the tree):
 //     node web/tests/screenshot.mjs docs/page.png docs/page-phone.png
 import { launchBrowser, openPage, serveSite } from './browser.mjs';

@@ -428,24 +428,37 @@ describe('the form', () => {
         assert.equal(file.bytes.toString('utf8'), tool(['--seed', '2027', '--count', '70', '--season', '2027', '--format', 'bbgm']));
         const preview = () => page.evaluate(() => ({
             heading: document.getElementById('preview-heading').textContent,
+            headings: [...document.querySelectorAll('#preview-table th')].map((th) => th.querySelector('button').textContent),
             rows: [...document.querySelectorAll('#preview-table tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
             sorted: [...document.querySelectorAll('#preview-table th')].map((th) => th.getAttribute('aria-sort')),
         }));
         const first = await preview();
         assert.equal(first.heading, 'hoopforge-2027-0-70.json: 70 rows, seed 2027; the first 20 of them');
+        // The game's columns, which the library works out, beside the name.
+        assert.deepEqual(first.headings.slice(0, 6), ['Row', 'Name', 'Pos', 'Ovr', 'Pot ≈', 'College']);
+        const column = (heading) => first.headings.indexOf(heading);
         assert.deepEqual(first.rows.map((r) => r[0]), Array.from({ length: 20 }, (_, i) => String(i)));
         const made = tool(['--seed', '2027', '--count', '20', '--format', 'jsonl']).trim().split('\n').map((line) => JSON.parse(line));
-        assert.deepEqual(first.rows.map((r) => r.slice(1, 3)), made.map((p) => [`${p.first} ${p.last}`, p.college]));
-        // By points a game, then the other way.
-        const points = first.rows.map((r) => Number(r[8]));
-        await page.click('#preview-table th:nth-child(9) button');
-        let sorted = await preview();
-        assert.deepEqual(sorted.rows.map((r) => Number(r[8])), [...points].sort((a, b) => a - b));
-        assert.equal(sorted.sorted[8], 'ascending');
-        await page.click('#preview-table th:nth-child(9) button');
-        sorted = await preview();
-        assert.deepEqual(sorted.rows.map((r) => Number(r[8])), [...points].sort((a, b) => b - a));
-        assert.equal(sorted.sorted[8], 'descending');
+        assert.deepEqual(first.rows.map((r) => [r[column('Name')], r[column('College')]]),
+            made.map((p) => [`${p.first} ${p.last}`, p.college]));
+        for (const r of first.rows) {
+            assert.match(r[column('Pos')], /^(PG|G|SG|GF|SF|F|PF|FC|C)$/);
+            assert.ok(Number(r[column('Pot ≈')]) >= Number(r[column('Ovr')]), r.join(' '));
+        }
+        // By points a game, then the other way; by overall rating, as numbers.
+        for (const heading of ['PTS', 'Ovr']) {
+            const at = column(heading);
+            const values = first.rows.map((r) => Number(r[at]));
+            const button = `#preview-table th:nth-child(${at + 1}) button`;
+            await page.click(button);
+            let sorted = await preview();
+            assert.deepEqual(sorted.rows.map((r) => Number(r[at])), [...values].sort((a, b) => a - b));
+            assert.equal(sorted.sorted[at], 'ascending');
+            await page.click(button);
+            sorted = await preview();
+            assert.deepEqual(sorted.rows.map((r) => Number(r[at])), [...values].sort((a, b) => b - a));
+            assert.equal(sorted.sorted[at], 'descending');
+        }
         assert.equal(await page.$eval('#next-step', (n) => n.textContent),
             'Next, in Basketball GM: in your league, Draft → Draft Scouting; press Import above any of the upcoming classes '
             + "and choose hoopforge-2027-0-70.json. The class takes that column's draft year.");

@@ -1,3 +1,5 @@
+// Hoopforge: a writer of one format, a document in pieces
+
 #pragma once
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Hoopforge: the class table, a class level by age
+
 #pragma once
 
 // The class table, indexed by age - 18.

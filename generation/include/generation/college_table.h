@@ -1,3 +1,5 @@
+// Hoopforge: the college table, its slots, logos and places
+
 #pragma once
 
 // The college table, slot 1 first. Colleges in two slots are twice as likely.

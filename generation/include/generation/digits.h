@@ -1,3 +1,5 @@
+// Hoopforge: decimal digits written two at a time into a buffer
+
 #pragma once
 
 #include <bit>

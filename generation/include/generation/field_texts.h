@@ -1,3 +1,5 @@
+// Hoopforge: every text a text field can hold, each once
+
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// Hoopforge: the record's field table, each field's name, kind, meaning and box
+
 #pragma once
 
 #include <cstddef>

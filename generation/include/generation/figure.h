@@ -1,3 +1,5 @@
+// Hoopforge: a per-game figure's text, held inside the record
+
 #pragma once
 
 #include <algorithm>

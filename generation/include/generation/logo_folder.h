@@ -1,3 +1,5 @@
+// Hoopforge: where the college logos lie, as the caller names it
+
 #pragma once
 
 #include <string>

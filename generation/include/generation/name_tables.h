@@ -1,3 +1,5 @@
+// Hoopforge: the first and last name tables
+
 #pragma once
 
 // The name tables, row 1 first. Repeated names make those names likelier.

@@ -1,3 +1,5 @@
+// Hoopforge: the numeric rules, floor, round16 and the texts of numbers
+
 #pragma once
 
 #include <cmath>

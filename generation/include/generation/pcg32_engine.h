@@ -1,3 +1,5 @@
+// Hoopforge: PCG32 (XSH-RR 64/32), the generator behind every seed
+
 #pragma once
 
 #include <bit>

@@ -1,3 +1,5 @@
+// Hoopforge: the random source, the stages' draws, seeded or clock-seeded
+
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Hoopforge: the prospect record and newprospect
+
 #pragma once
 
 #include <cstdint>

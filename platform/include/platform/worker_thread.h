@@ -28,8 +28,8 @@ private:
 // Lets every thread share one heap where the process's address space or data
 // is limited (ulimit -v, -d): glibc gives each thread an arena of its own,
 // reserving 64 MiB of address space apiece, which such a limit would spend on
-// reservations. Elsewhere each keeps its own, since threads that allocate a
-// row at a time (the bbgm writer) would wait on one heap's lock.
+// reservations until an allocation fails. A setting for the whole process
+// (the Python module's host too), so it is made only where it buys that.
 void share_one_heap_where_memory_is_limited();
 
 } // namespace hoopforge::platform

@@ -1,3 +1,5 @@
+// Hoopforge: a request for a class, and the one check that makes one
+
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ inline constexpr whole_range seed_range {0, UINT64_MAX};
 inline constexpr whole_range start_range {0, seeded_source::prospects - 1};
 inline constexpr whole_range season_range {1900, 2200};
 inline constexpr whole_range jobs_range {1, 1024};
+
+// The count of a request that names none.
+inline constexpr std::int64_t count_default = 1;
 
 // start + count is at most this: a seed's class has 2^58 prospects.
 inline constexpr std::uint64_t class_end = seeded_source::prospects;
@@ -89,12 +94,17 @@ struct given {
 
 // A request as a front end was given it. A field left out takes its default;
 // those of the season (this year) and the jobs (the usable cores) are the
-// caller's to know.
+// caller's to know. The jobs' default is held within jobs_range; a season
+// default outside season_range is refused for a format that uses the season,
+// as the same year given would be.
 struct given_request {
     std::optional<given> count {}, seed {}, start {}, jobs {}, format {}, season {};
     bool header = true;
     int season_default = 0;
     int jobs_default = 1;
+    // The name of the file to be written, whose extension chooses the format
+    // where none is given ("class.json": json); empty: none.
+    std::string file_name {};
 
     // The value of a field; null for the header, which is a switch.
     std::optional<given>* value_of(field f);
@@ -115,10 +125,13 @@ struct problem {
 };
 
 // The request, when nothing is wrong with it, or every problem, one a field
-// at most, in the order of `field`.
+// at most, in the order of `field`. Notes tell of fields given that change
+// nothing in the format chosen (a season for csv): the request runs all the
+// same, and a front end says them.
 struct checked {
     std::optional<request> passed;
     std::vector<problem> problems;
+    std::vector<problem> notes;
 
     // The problem with that field, or null.
     const problem* problem_of(field f) const;

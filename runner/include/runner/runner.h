@@ -13,6 +13,10 @@
 
 namespace hoopforge::runner {
 
+// However many jobs a request asks for, at most this many threads make its
+// class: as many as there are chunks made or waiting to be written at once.
+inline constexpr int most_workers = 32;
+
 // What one worker makes of each row it is given: text for the calling thread
 // to take in order, or anything it keeps itself (columns filled in place).
 class row_sink {
@@ -51,7 +55,9 @@ workers_run run(const request::request& chosen, const logo_folder& logos, rows_i
     const std::function<std::unique_ptr<row_sink>()>& sink_of, const std::function<bool(std::string& text)>& take);
 
 // The whole document of `chosen` into `out`, the same bytes for any number of
-// jobs; stops at the first failure of `out`.
-workers_run write_document(const request::request& chosen, const logo_folder& logos, std::ostream& out);
+// jobs; stops at the first failure of `out`. After each chunk of rows is
+// written, `written`, if given, is told how many rows are written so far.
+workers_run write_document(const request::request& chosen, const logo_folder& logos, std::ostream& out,
+    const std::function<void(std::int64_t rows)>& written = {});
 
 } // namespace hoopforge::runner

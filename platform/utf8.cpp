@@ -1,16 +1,14 @@
-#include "platform/platform.h"
+// Hoopforge: the programs' texts in UTF-8, taken from and handed to the system
 
-#include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <system_error>
+#include "platform/utf8.h"
 
-#include <fcntl.h>
-#include <io.h>
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 namespace hoopforge::platform {
 
+#ifdef _WIN32
 std::wstring utf16(std::string_view text)
 {
     if (text.empty())
@@ -33,15 +31,6 @@ std::string utf8(std::wstring_view text)
     return narrow;
 }
 
-int errno_of(unsigned long error)
-{
-    // Each way Windows and Wine say that the reader of a pipe has gone.
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
-        return EPIPE;
-    const std::error_condition condition = std::system_category().default_error_condition(static_cast<int>(error));
-    return condition.category() == std::generic_category() ? condition.value() : EIO;
-}
-
 std::vector<std::string> utf8_arguments(int argc, char* argv[])
 {
     int count = 0;
@@ -54,26 +43,11 @@ std::vector<std::string> utf8_arguments(int argc, char* argv[])
     ::LocalFree(wide);
     return arguments;
 }
-
-int local_year(std::time_t moment)
+#else
+std::vector<std::string> utf8_arguments(int argc, char* argv[])
 {
-    ::_tzset();
-    std::tm local {};
-    if (::localtime_s(&local, &moment) != 0)
-        ::gmtime_s(&local, &moment);
-    return local.tm_year + 1900;
+    return {argv, argv + argc};
 }
-
-std::optional<std::uint64_t> allow_open_files(std::uint64_t)
-{
-    return std::nullopt; // Windows sets no limit on a process's open files
-}
-
-void prepare_standard_output()
-{
-    // A closed pipe already fails the write with EPIPE here; there is no SIGPIPE.
-    std::fflush(stdout);
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-}
+#endif
 
 } // namespace hoopforge::platform

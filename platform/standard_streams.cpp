@@ -1,14 +1,28 @@
-#include "platform/platform.h"
+// Hoopforge: the standard output and standard error as the programs need them
+
+#include "platform/standard_streams.h"
 
 #include <cstdio>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h> // dup, dup2 and close under their POSIX names
 #else
 #include <unistd.h>
 #endif
 
 namespace hoopforge::platform {
+
+void prepare_standard_output()
+{
+#ifdef _WIN32
+    // A closed pipe already fails the write with EPIPE here; there is no SIGPIPE.
+    std::fflush(stdout);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#else
+    // Bytes go out as written; the destination turns a closed pipe into a write error.
+#endif
+}
 
 namespace {
 int real_standard_error = -1;

@@ -1,29 +1,19 @@
-#include "platform/platform.h"
+// Hoopforge: the number of files the process may hold open
 
+#include "platform/open_files.h"
+
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <time.h>
+#endif
 
 namespace hoopforge::platform {
 
-std::vector<std::string> utf8_arguments(int argc, char* argv[])
+#ifdef _WIN32
+std::optional<std::uint64_t> allow_open_files(std::uint64_t)
 {
-    return {argv, argv + argc};
+    return std::nullopt; // Windows sets no limit on a process's open files
 }
-
-void prepare_standard_output()
-{
-    // Bytes go out as written; the destination turns a closed pipe into a write error.
-}
-
-int local_year(std::time_t moment)
-{
-    ::tzset(); // localtime_r need not read TZ itself
-    struct tm local { };
-    if (::localtime_r(&moment, &local) == nullptr)
-        ::gmtime_r(&moment, &local);
-    return local.tm_year + 1900;
-}
-
+#else
 std::optional<std::uint64_t> allow_open_files(std::uint64_t needed)
 {
     rlimit limit {};
@@ -36,5 +26,6 @@ std::optional<std::uint64_t> allow_open_files(std::uint64_t needed)
     }
     return static_cast<std::uint64_t>(limit.rlim_max);
 }
+#endif
 
 } // namespace hoopforge::platform
