@@ -12,15 +12,19 @@ export const site = path.resolve(process.env.HOOPFORGE_SITE || path.join(top, 'b
 export const golden = path.resolve(process.env.HOOPFORGE_GOLDEN || path.join(top, 'tests/golden'));
 export const cli = path.resolve(process.env.HOOPFORGE_CLI || path.join(top, 'build/bin/hoopforge-cli'));
 
-// One of the site's ES modules, imported from a copy in a folder that tells
+// One of a site's ES modules, imported from a copy in a folder that tells
 // Node it is one (the site itself holds no package.json, which browsers would
-// be served and the service worker keep).
-const modules = mkdtempSync(path.join(tmpdir(), 'hoopforge-modules-'));
-writeFileSync(path.join(modules, 'package.json'), '{ "type": "module" }\n');
-process.on('exit', () => rmSync(modules, { recursive: true, force: true }));
-export function importFromSite(name) {
-    copyFileSync(path.join(site, name), path.join(modules, name));
-    return import(pathToFileURL(path.join(modules, name)).href);
+// be served and the service worker keep): a folder for each site.
+const copies = new Map();
+process.on('exit', () => copies.forEach((modules) => rmSync(modules, { recursive: true, force: true })));
+export function importFromSite(name, folder = site) {
+    if (!copies.has(folder)) {
+        copies.set(folder, mkdtempSync(path.join(tmpdir(), 'hoopforge-modules-')));
+        writeFileSync(path.join(copies.get(folder), 'package.json'), '{ "type": "module" }\n');
+    }
+    const copy = path.join(copies.get(folder), name);
+    copyFileSync(path.join(folder, name), copy);
+    return import(pathToFileURL(copy).href);
 }
 
 export async function loadLibrary() {
