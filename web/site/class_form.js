@@ -1,6 +1,6 @@
-// Hoopforge: the draft class form, filled from the link before the library
-// arrives: its fields, their messages, the format's words and the link that
-// holds the form's values.
+// Hoopforge: the draft class form, filled from the link before the library arrives
+// Its fields, their messages, the format's words and the link that holds the
+// form's values.
 import { linkFields, readLink, writeLink } from './share_link.js';
 import { formats } from './site_tables.js';
 

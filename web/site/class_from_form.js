@@ -1,5 +1,6 @@
-// Hoopforge: a draft class made from the form: checked by the library, its
-// preview, its progress, Cancel, and what was made or why nothing was.
+// Hoopforge: a draft class made from the form
+// Checked by the library, its preview, its progress, Cancel, and what was
+// made or why nothing was.
 import { makeClass, warmWorkers } from './class_maker.js';
 import { previewRows, showPreview } from './class_preview.js';
 import { classStatus, formatOf, inputs, keepLink, showProblems, values } from './class_form.js';

@@ -1,5 +1,4 @@
-// Hoopforge: the site kept for offline use by its service worker, and a new
-// version offered when one is served.
+// Hoopforge: the site kept for offline use by its service worker, and a new version offered when one is served
 import { startDownloadService } from './class_maker.js';
 
 // A tab runs the build it loaded until it loads again (the service worker

@@ -1,7 +1,8 @@
-// Hoopforge: the page's start: a prospect, as a card or as the window's form,
-// and the draft class form, both made by the library compiled to WebAssembly.
-// All but the library works at once: the form holds its link's values and a
-// press or a class asked for while the library loads is done once it is ready.
+// Hoopforge: the page's start, which sets its parts going and does what was asked before the library arrived
+// A prospect, as a card or as the window's form, and the draft class form,
+// both made by the library compiled to WebAssembly. All but the library works
+// at once: the form holds its link's values and a press or a class asked for
+// while the library loads is done once it is ready.
 import { classStatus } from './class_form.js';
 import { listenWhileMaking, makeFromForm } from './class_from_form.js';
 import { compileLibrary, instantiateLibrary } from './library.js';

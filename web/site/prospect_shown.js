@@ -1,5 +1,4 @@
-// Hoopforge: a prospect shown in both views, with its college's logo, and
-// said to a screen reader.
+// Hoopforge: a prospect shown in both views, with its college's logo, and said to a screen reader
 import { fillClassic } from './classic_view.js';
 import { fillCard } from './prospect_card.js';
 import { classicBoxes } from './prospect_views.js';

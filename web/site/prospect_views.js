@@ -1,5 +1,5 @@
-// Hoopforge: the two views of a prospect, the card and the window's form, with
-// one Randomize between them, and the view a visitor chose kept for the next visit.
+// Hoopforge: the two views of a prospect, the card and the window's form, with one Randomize between them
+// The view a visitor chose is kept for the next visit.
 import { buildClassic, fitCaptions } from './classic_view.js';
 
 export const randomizeButton = document.getElementById('Command2');
