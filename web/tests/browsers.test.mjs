@@ -78,37 +78,43 @@ for (const [name, shown] of Object.entries(browserNames)) {
             });
         }
 
-        test(`${shown}: after another tab takes a new build, an old tab runs its own build, workers and all, until it reloads`, async () => {
-            const copy = copySite();
-            const own = await serveSite({ root: copy });
-            const hash = '#seed=7&count=3000&format=csv';
-            const old = await openPage(browser, own.origin, hash, { serviceWorker: true });
-            await controlled(old.page);
-            await old.page.reload(); // loaded through the site's worker, as on any visit after the first
-            await old.page.waitForSelector('html[data-ready]');
-            newBuild(copy);
-            const fresh = await openPage(browser, own.origin, '', { serviceWorker: true, beside: old });
-            await offered(fresh.page);
-            await Promise.all([fresh.page.waitForNavigation(), fresh.page.click('#reload')]);
-            await fresh.page.waitForSelector('html[data-ready]');
-            assert.match(await stylesheetOf(fresh.page), /a new build/);
+        // The old tab of a first visit (loaded from the server, then claimed
+        // by the site's worker), or of a visit after it (loaded through the worker).
+        for (const visit of ['a first visit', 'a later visit']) {
+            test(`${shown}: after another tab takes a new build, an old tab of ${visit} runs its own build, workers and all, until it reloads`, { timeout: 180_000 }, async () => {
+                const copy = copySite();
+                const own = await serveSite({ root: copy });
+                const hash = '#seed=7&count=3000&format=csv';
+                const old = await openPage(browser, own.origin, hash, { serviceWorker: true });
+                await controlled(old.page);
+                if (visit === 'a later visit') {
+                    await old.page.reload();
+                    await old.page.waitForSelector('html[data-ready]');
+                }
+                newBuild(copy);
+                const fresh = await openPage(browser, own.origin, '', { serviceWorker: true, beside: old });
+                await offered(fresh.page);
+                await Promise.all([fresh.page.waitForNavigation(), fresh.page.click('#reload')]);
+                await fresh.page.waitForSelector('html[data-ready]');
+                assert.match(await stylesheetOf(fresh.page), /a new build/);
 
-            await old.page.bringToFront(); // a tab in the background draws nothing to click
-            assert.doesNotMatch(await stylesheetOf(old.page), /a new build/);
-            await offered(old.page);
-            await old.page.click('#make');
-            const file = await old.download();
-            assert.ok(file.bytes.toString('utf8') === tool(['--seed', '7', '--count', '3000']), 'the old build made the class');
-            await Promise.all([old.page.waitForNavigation(), old.page.click('#reload')]);
-            await old.page.waitForSelector('html[data-ready]');
-            assert.match(await stylesheetOf(old.page), /a new build/);
-            await fresh.close();
-            await old.close();
-            own.stop();
-            rmSync(copy, { recursive: true, force: true });
-        });
+                await old.page.bringToFront(); // a tab in the background draws nothing to click
+                assert.doesNotMatch(await stylesheetOf(old.page), /a new build/);
+                await offered(old.page);
+                await old.page.click('#make');
+                const file = await old.download();
+                assert.ok(file.bytes.toString('utf8') === tool(['--seed', '7', '--count', '3000']), 'the old build made the class');
+                await Promise.all([old.page.waitForNavigation(), old.page.click('#reload')]);
+                await old.page.waitForSelector('html[data-ready]');
+                assert.match(await stylesheetOf(old.page), /a new build/);
+                await fresh.close();
+                await old.close();
+                own.stop();
+                rmSync(copy, { recursive: true, force: true });
+            });
+        }
 
-        test(`${shown}: two sites of one origin each keep their own offline copy`, async () => {
+        test(`${shown}: two sites of one origin each keep their own offline copy`, { timeout: 180_000 }, async () => {
             const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-sites-'));
             copySite(path.join(root, 'stable'));
             newBuild(copySite(path.join(root, 'beta')));
