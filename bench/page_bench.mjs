@@ -39,6 +39,7 @@ const cli = path.resolve(options.cli);
 const rows = Number(options.rows);
 const runs = Number(options.runs);
 const { launchBrowser, serveSite } = await import('../web/tests/browser.mjs');
+const { importFromSite } = await import('../web/tests/library.mjs');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(1)} ms`;
@@ -50,7 +51,7 @@ console.log(`load average at the start: ${load()}`);
 async function rowSpeed(site) {
     globalThis.require ??= createRequire(import.meta.url);
     globalThis.__dirname = site;
-    const { default: loadHoopforge } = await import(`${pathToFileURL(path.join(site, 'hoopforge.js')).href}?${site}`);
+    const { default: loadHoopforge } = await importFromSite('hoopforge.js', site);
     const library = await loadHoopforge({ wasmBinary: readFileSync(path.join(site, 'hoopforge.wasm')) });
     const chunk = 8192;
     let best = Infinity;

@@ -16,6 +16,7 @@
 #include "formats/format_table.h"
 #include "generation/fields.h"
 #include "generation/logo_folder.h"
+#include "generation/random_source.h"
 #include "generation/record.h"
 #include "request/request.h"
 #include "request/row_driver.h"
@@ -130,17 +131,34 @@ val plan_class(std::string count, std::string seed, std::string start, std::stri
     return answer;
 }
 
-// Prospect 0 of a seed given as decimal text, as its fields' texts by name.
+// Prospect 0 of a seed, as its fields' texts by name.
+val shown_prospect(std::uint64_t seed)
+{
+    const hoopforge::prospect p = hoopforge::newprospect(seed, 0, page_logos);
+    val shown = val::object();
+    for (const hoopforge::field& f : hoopforge::fields)
+        shown.set(std::string(f.name), f.shown(p));
+    return shown;
+}
+
+// Prospect 0 of a seed given as decimal text.
 val prospect_of_seed(std::string seed)
 {
     request::given_request given;
     given.seed = request::given::typed(std::move(seed));
     const request::checked checked = request::check(given, form_names);
-    const hoopforge::prospect p = hoopforge::newprospect(checked.passed ? *checked.passed->seed() : 0, 0, page_logos);
-    val shown = val::object();
-    for (const hoopforge::field& f : hoopforge::fields)
-        shown.set(std::string(f.name), f.shown(p));
-    return shown;
+    return shown_prospect(checked.passed ? *checked.passed->seed() : 0);
+}
+
+// Randomize's prospect: prospect 0 of a seed drawn from the system, as the
+// tool draws one, and that seed as decimal text.
+val random_prospect()
+{
+    const std::uint64_t seed = hoopforge::random_seed();
+    val drawn = val::object();
+    drawn.set("seed", std::to_string(seed));
+    drawn.set("prospect", shown_prospect(seed));
+    return drawn;
 }
 
 // Rows start ... start + count - 1 of a seed's class into out; `first`: the
@@ -274,6 +292,7 @@ EMSCRIPTEN_BINDINGS(hoopforge)
 {
     emscripten::function("planClass", &plan_class);
     emscripten::function("prospectOfSeed", &prospect_of_seed);
+    emscripten::function("randomProspect", &random_prospect);
     emscripten::function("documentRows", &document_rows);
     emscripten::function("chunkBytes", &chunk_bytes);
     emscripten::function("keepChunk", &keep_chunk);

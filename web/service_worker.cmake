@@ -1,10 +1,8 @@
-# Writes the site's service worker (cmake -D site=DIR -D template=FILE -P
-# service_worker.cmake): the template with the list of the site's files and a
-# version made from their contents, so that a new build, and only a build that
-# changes a file, gives the browsers a new worker and a new cache.
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${site} ${site}/*)
-list(REMOVE_ITEM files sw.js)
-list(SORT files)
+# Hoopforge: writes the site's service worker from its template, with the site's files and their version
+#     cmake -D site=DIR -D files=NAMES -D template=FILE -P service_worker.cmake
+# The template with the list of the site's files (their names in DIR, a CMake
+# list) and a version made from their contents, so that a new build, and only
+# a build that changes a file, gives the browsers a new worker and a new cache.
 set(digests "")
 set(HOOPFORGE_SITE_FILES "")
 foreach(name IN LISTS files)

@@ -284,7 +284,7 @@ void newgame::fit_captions()
             std::max(caption->width(), std::min(text_width(caption), caption_room(caption))), caption->height());
         QFont font = caption->font();
         while (text_width(caption) > caption->width() && font.pointSizeF() > layout::newgame.smallest_caption_points) {
-            font.setPointSizeF(font.pointSizeF() - 0.25);
+            font.setPointSizeF(font.pointSizeF() - layout::newgame.caption_shrink_points);
             caption->setFont(font);
         }
     }
@@ -299,10 +299,7 @@ void newgame::display(const prospect& p)
 {
     for (qsizetype i = 0; i < boxes_.size(); ++i) {
         const shown_fields& fields = box_fields[static_cast<std::size_t>(i)];
-        std::string shown = fields.first->shown(p);
-        if (fields.then)
-            shown += ' ' + fields.then->shown(p);
-        set_text(boxes_[i], QString::fromStdString(shown));
+        set_text(boxes_[i], QString::fromStdString(layout::box_text(*fields.first, fields.then, p)));
     }
     show_logo(p.logo);
 }

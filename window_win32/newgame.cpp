@@ -335,7 +335,7 @@ void newgame::fit_captions()
         LOGFONTW smaller {};
         ::GetObjectW(caption_font_, sizeof smaller, &smaller);
         for (double points = table.caption_points; needed > width && points > table.smallest_caption_points;) {
-            points -= 0.25;
+            points -= table.caption_shrink_points;
             smaller.lfHeight = -static_cast<LONG>(std::lround(points * dpi_ / 72));
             const HFONT font = ::CreateFontIndirectW(&smaller);
             smaller_fonts_.push_back(font);
@@ -446,9 +446,7 @@ void newgame::randomize()
 void newgame::display(const prospect& p)
 {
     for (std::size_t i = 0; i < layout::boxes.size(); ++i) {
-        std::string shown = shows_[i]->shown(p);
-        if (then_[i] != nullptr)
-            shown += ' ' + then_[i]->shown(p);
+        const std::string shown = layout::box_text(*shows_[i], then_[i], p);
         if (std::wstring text = platform::utf16(shown); text != shown_[i]) {
             ::SetWindowTextW(controls_[index_of(layout::boxes[i])], text.c_str());
             shown_[i] = std::move(text);

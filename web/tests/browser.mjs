@@ -1,12 +1,15 @@
-// The page served from the built site on loopback, opened in Debian's
-// headless Chromium or Firefox ESR, both driven by puppeteer-core (Firefox
-// through WebDriver BiDi).
+// Hoopforge: the page's tests' way to a browser: the built site served on loopback, and a page of it opened
+// In Debian's headless Chromium or Firefox ESR, both driven by puppeteer-core
+// (Firefox through WebDriver BiDi).
 import assert from 'node:assert/strict';
-import { cpSync, createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, createReadStream, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync }
+    from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before } from 'node:test';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import { site } from './library.mjs';
@@ -22,7 +25,11 @@ const types = {
     '.webmanifest': 'application/manifest+json',
 };
 
-// A static server for the site, as any static host serves it; `headers` go
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// A static server for the site, as any static host serves it (as Python's
+// http.server does: a file's time to the second as Last-Modified, and 304 Not
+// Modified to a browser that has a copy of that second); `headers` go
 // with every answer (a policy, say), each answer waits for `before(path)` (a
 // slow server), and stop() ends it with its connections.
 export async function serveSite({ root = site, headers = {}, before = async () => {} } = {}) {
@@ -34,15 +41,22 @@ export async function serveSite({ root = site, headers = {}, before = async () =
             response.writeHead(403).end();
             return;
         }
+        let modified;
         try {
             if (statSync(file).isDirectory())
                 file = path.join(file, 'index.html');
-            statSync(file);
+            modified = Math.floor(statSync(file).mtimeMs / 1000) * 1000;
         } catch {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
+        const since = Date.parse(request.headers['if-modified-since'] ?? '');
+        if (modified <= since) {
+            response.writeHead(304, headers).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+            'Last-Modified': new Date(modified).toUTCString(), ...headers });
         createReadStream(file).pipe(response);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -56,11 +70,30 @@ export async function serveSite({ root = site, headers = {}, before = async () =
     };
 }
 
+// A copy of the built site in `folder` (a new one where none is given), as
+// a build made a while ago: a build the test makes of it next is newer to the
+// second, as a server's Last-Modified tells it.
+export function copySite(folder = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'))) {
+    cpSync(site, folder, { recursive: true });
+    const made = new Date(Date.now() - 60_000);
+    for (const name of readdirSync(folder, { recursive: true }))
+        utimesSync(path.join(folder, name), made, made);
+    return folder;
+}
+
+// The build's last step again in a copy of the site: its service worker
+// written for the files the worker lists now, with their contents now.
+export function rebuildServiceWorker(folder) {
+    const listed = readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const files = \[([^\]]*)\]/)[1];
+    const files = [...listed.matchAll(/'([^']+)'/g)].map((match) => match[1]).join(';');
+    execFileSync(process.env.HOOPFORGE_CMAKE || 'cmake', ['-D', `site=${folder}`, '-D', `files=${files}`,
+        '-D', `template=${path.resolve(here, '../service_worker.js')}`, '-P', path.resolve(here, '../service_worker.cmake')]);
+}
+
 // A copy of the site served, its class workers' script led by `before`;
 // stop() ends the server and removes the copy.
 export async function serveSiteWithWorkers(before) {
-    const root = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
-    cpSync(site, root, { recursive: true });
+    const root = copySite();
     writeFileSync(path.join(root, 'class_worker.js'), before + readFileSync(path.join(root, 'class_worker.js'), 'utf8'));
     const served = await serveSite({ root });
     return { ...served, stop() { served.stop(); rmSync(root, { recursive: true, force: true }); } };

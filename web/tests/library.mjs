@@ -1,6 +1,6 @@
-// Loads the page's WebAssembly under Node, and finds the files the tests
-// compare it with.
-import { readFileSync } from 'node:fs';
+// Hoopforge: the page's WebAssembly loaded under Node, and the files the page's tests compare it with
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -12,12 +12,27 @@ export const site = path.resolve(process.env.HOOPFORGE_SITE || path.join(top, 'b
 export const golden = path.resolve(process.env.HOOPFORGE_GOLDEN || path.join(top, 'tests/golden'));
 export const cli = path.resolve(process.env.HOOPFORGE_CLI || path.join(top, 'build/bin/hoopforge-cli'));
 
+// One of a site's ES modules, imported from a copy in a folder that tells
+// Node it is one (the site itself holds no package.json, which browsers would
+// be served and the service worker keep): a folder for each site.
+const copies = new Map();
+process.on('exit', () => copies.forEach((modules) => rmSync(modules, { recursive: true, force: true })));
+export function importFromSite(name, folder = site) {
+    if (!copies.has(folder)) {
+        copies.set(folder, mkdtempSync(path.join(tmpdir(), 'hoopforge-modules-')));
+        writeFileSync(path.join(copies.get(folder), 'package.json'), '{ "type": "module" }\n');
+    }
+    const copy = path.join(copies.get(folder), name);
+    copyFileSync(path.join(folder, name), copy);
+    return import(pathToFileURL(copy).href);
+}
+
 export async function loadLibrary() {
     // The loader is an ES module written for browsers and for Node's
     // CommonJS: under Node it looks for require and __dirname.
     globalThis.require ??= createRequire(import.meta.url);
     globalThis.__dirname ??= site;
-    const { default: loadHoopforge } = await import(pathToFileURL(path.join(site, 'hoopforge.js')).href);
+    const { default: loadHoopforge } = await importFromSite('hoopforge.js');
     return loadHoopforge({ wasmBinary: readFileSync(path.join(site, 'hoopforge.wasm')) });
 }
 

@@ -1,5 +1,6 @@
-// The WebAssembly under Node: the tool's golden files byte for byte, a class
-// joined from chunks, and the form's checks in the tool's words.
+// Hoopforge: the page's tests of its WebAssembly under Node
+// The tool's golden files byte for byte, a class joined from chunks, the
+// form's checks in the tool's words, and Randomize's prospect.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -101,4 +102,13 @@ test('a prospect of a seed is prospect 0 of its class, its logo beside the page'
     const row = readFileSync(path.join(golden, 'seed42.csv'), 'utf8').split('\r\n')[1].split(',');
     const names = readFileSync(path.join(golden, 'seed42.csv'), 'utf8').split('\r\n')[0].split(',');
     assert.deepEqual(names.map((name) => shown[name]), row.map((value) => value.replace('{schools}/', 'schools/')));
+});
+
+test("Randomize's prospect is prospect 0 of a seed the library draws, a new seed each time", () => {
+    const drawn = [library.randomProspect(), library.randomProspect()];
+    for (const { seed, prospect } of drawn) {
+        assert.match(seed, /^\d+$/);
+        assert.deepEqual(prospect, library.prospectOfSeed(seed));
+    }
+    assert.notEqual(drawn[0].seed, drawn[1].seed);
 });

@@ -1,23 +1,22 @@
-// The page as people meet it, in headless Chromium: the card and the classic
-// view at phone, desktop and zoomed widths in both colour schemes; the
+// Hoopforge: the page's tests of the page as people meet it, in headless Chromium
+// The card and the classic view at phone, desktop and zoomed widths in both colour schemes; the
 // classic view against the window's layout table; presses, the keyboard and
 // a screen reader's live region; the form while the library loads, from a
 // file, under a strict style policy, with share links and long values; a
 // class's preview; offline use and a new version.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { appendFileSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { carefulPolicy, classFiles, openPage as openSitePage, serveSite, servedInChromium } from './browser.mjs';
-import { cli, site as siteFolder, toolWithPageLogos } from './library.mjs';
+import { carefulPolicy, classFiles, copySite, openPage as openSitePage, rebuildServiceWorker, serveSite, servedInChromium } from './browser.mjs';
+import { cli, importFromSite, site as siteFolder, toolWithPageLogos } from './library.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { controls, twipsPerPixel } = await import(pathToFileURL(path.join(siteFolder, 'site_tables.js')).href);
+const { controls, twipsPerPixel } = await importFromSite('site_tables.js');
 
 const shared = servedInChromium();
 
@@ -138,6 +137,32 @@ describe('the classic view', () => {
         assert.equal(await page.$$eval('[style]', (styled) => styled.length), 0);
         await opened.close();
         strict.stop();
+    });
+
+    test('in a wider face, a caption grows over free space up to its room, and only then does its face get smaller', async () => {
+        const opened = await openPage('', { width: 1366, height: 900 });
+        const { page } = opened;
+        await page.addStyleTag({ content: '#newgame { font-family: "DejaVu Sans"; font-size: 10pt; }' });
+        await useView(page, 'classic');
+        const captions = await page.evaluate(() => [...document.querySelectorAll('#newgame .caption')].map((c) => ({
+            name: c.id, left: c.offsetLeft, top: c.offsetTop, width: c.clientWidth, fits: c.scrollWidth <= c.clientWidth,
+            points: Math.round(parseFloat(getComputedStyle(c).fontSize) * 75) / 100,
+        })));
+        let grown = 0;
+        let smaller = 0;
+        for (const caption of captions) {
+            const { at, room } = controls.find((c) => c.name === caption.name);
+            const [left, top, width] = at.map((twips) => twips / twipsPerPixel);
+            assert.deepEqual([caption.left, caption.top], [Math.round(left), Math.round(top)], caption.name);
+            assert.ok(caption.width >= Math.floor(width) && caption.width <= room / twipsPerPixel, `${caption.name}: ${caption.width} wide`);
+            assert.ok(caption.fits || caption.points === 6, `${caption.name}: its text does not fit at ${caption.points} pt`);
+            grown += caption.width > Math.ceil(width);
+            smaller += caption.points < 10;
+            if (caption.points < 10)
+                assert.ok(caption.width >= Math.floor(room / twipsPerPixel), `${caption.name} got smaller before it had its room`);
+        }
+        assert.ok(grown > 0 && smaller > 0, `${grown} grown, ${smaller} smaller`);
+        await opened.close();
     });
 
     test('300 presses fill the card and every box, whichever view shows, and say who came', async () => {
@@ -344,6 +369,35 @@ describe('the form', () => {
         await opened.close();
     });
 
+    // The count as each case leaves it, from its link, after the steps.
+    const countCases = [
+        { hash: '', steps: ['bbgm'], count: '70' },
+        { hash: '', steps: ['bbgm', 'csv'], count: '1' },
+        { hash: '#format=bbgm', steps: [], count: '70' },
+        { hash: '#format=bbgm&count=5', steps: [], count: '5' },
+        { hash: '#count=5', steps: ['bbgm'], count: '5' },
+        { hash: '', steps: ['type 12', 'bbgm'], count: '12' },
+    ];
+    test("Basketball GM's count is the game's class unless the link or the visitor gives one", async () => {
+        const opened = await openPage();
+        const { page } = opened;
+        for (const { hash, steps, count } of countCases) {
+            await page.goto(`${shared.site.origin}/index.html${hash || '#'}`);
+            await page.reload();
+            await page.waitForSelector('html[data-ready]');
+            for (const step of steps) {
+                if (step.startsWith('type ')) {
+                    await page.click('#count', { count: 3 });
+                    await page.type('#count', step.slice(5));
+                } else {
+                    await page.select('#format', step);
+                }
+            }
+            assert.equal(await page.$eval('#count', (c) => c.value), count, `${hash || 'no link'}, then ${steps.join(', ') || 'nothing'}`);
+        }
+        await opened.close();
+    });
+
     test('values of 3,000 characters: the page stays as wide as its window, the messages quote a short piece', async () => {
         const long = 'x'.repeat(3000);
         const opened = await openPage(`#seed=${long}&start=${long}&count=${long}&season=${long}&format=${long}`, { width: 1024 });
@@ -362,14 +416,16 @@ describe('the form', () => {
     });
 
     test('a class shows its first rows, sortable, and a Basketball GM class the next step; the form is in view at 1366×768', async () => {
-        const opened = await openPage('#seed=2027&count=70&season=2027&format=bbgm', { width: 1366, height: 768, serviceWorker: true });
+        // No count in the link: the game's class of 70.
+        const opened = await openPage('#format=bbgm&seed=2027&season=2027', { width: 1366, height: 768, serviceWorker: true });
         const { page } = opened;
         const make = await page.$eval('#make', (b) => b.getBoundingClientRect().bottom);
         assert.ok(make <= 768, `Make class ends at ${make}`);
-        assert.match(await page.$eval('#format-words', (w) => w.textContent), /Basketball GM league/);
+        assert.match(await page.$eval('#format-words', (w) => w.textContent), /Basketball GM league.*The game's draft class is 70 prospects\./);
         assert.equal(await page.$eval('#format', (f) => f.selectedOptions[0].textContent), 'Basketball GM');
         await page.click('#make');
-        await opened.download();
+        const file = await opened.download();
+        assert.equal(file.bytes.toString('utf8'), tool(['--seed', '2027', '--count', '70', '--season', '2027', '--format', 'bbgm']));
         const preview = () => page.evaluate(() => ({
             heading: document.getElementById('preview-heading').textContent,
             headings: [...document.querySelectorAll('#preview-table th')].map((th) => th.querySelector('button').textContent),
@@ -404,7 +460,8 @@ describe('the form', () => {
             assert.equal(sorted.sorted[at], 'descending');
         }
         assert.equal(await page.$eval('#next-step', (n) => n.textContent),
-            'Next, in Basketball GM: in your league, open Draft Scouting, press Import and choose hoopforge-2027-0-70.json.');
+            'Next, in Basketball GM: in your league, Draft → Draft Scouting; press Import above any of the upcoming classes '
+            + "and choose hoopforge-2027-0-70.json. The class takes that column's draft year.");
         await opened.close();
     });
 });
@@ -481,8 +538,7 @@ describe('installed and offline', () => {
     });
 
     test('a new build replaces the old: the page offers it, and its cache replaces the old one', async () => {
-        const copy = mkdtempSync(path.join(tmpdir(), 'hoopforge-site-'));
-        cpSync(siteFolder, copy, { recursive: true });
+        const copy = copySite();
         const own = await serveSite({ root: copy });
         const opened = await openSitePage(shared.browser, own.origin, '', { serviceWorker: true });
         const { page } = opened;
@@ -491,16 +547,15 @@ describe('installed and offline', () => {
         assert.equal(await page.$eval('#update', (u) => u.hidden), true, 'nothing new to offer');
         // A new build: a file changes, and the build writes the service worker again.
         appendFileSync(path.join(copy, 'hoopforge.css'), '\n/* a new build */\n');
-        execFileSync(process.env.HOOPFORGE_CMAKE || 'cmake', ['-D', `site=${copy}`,
-            '-D', `template=${path.resolve(here, '../service_worker.js')}`, '-P', path.resolve(here, '../service_worker.cmake')]);
+        rebuildServiceWorker(copy);
         await page.reload();
         await page.waitForSelector('html[data-ready]');
         await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30_000 });
         await Promise.all([page.waitForNavigation(), page.click('#reload')]);
         await page.waitForSelector('html[data-ready]');
-        const after = await page.evaluate(() => caches.keys());
-        assert.equal(after.length, 1);
-        assert.notDeepEqual(after, before);
+        // The old build's cache goes once no tab runs it; the record of which tab runs which build stays.
+        await page.waitForFunction((before) => caches.keys().then((names) => names.length === 2 && !names.includes(before)),
+            { timeout: 10_000 }, before.find((name) => !name.endsWith(' runners')));
         assert.ok((await page.evaluate(() => fetch('hoopforge.css').then((r) => r.text()))).includes('a new build'));
         await opened.close();
         own.stop();

@@ -1,6 +1,7 @@
+// Hoopforge: the window's form as plain data, from which both windows and the page's classic view are laid out
 #pragma once
 
-// The window's form as plain data: every control of `newgame`, where it lies
+// Every control of `newgame`, where it lies
 // and what it shows. The Qt window, the Windows window and the page's classic
 // view are all placed from this table, so a change here moves every view.
 //
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace hoopforge::layout {
@@ -84,9 +86,10 @@ struct form {
     // A caption that another face makes wider than drawn grows to the right
     // over free space, keeping its left and top and this much (in twips) clear
     // of the next control on its row and of the window's edge (caption_room);
-    // only where even that is too narrow does its face get smaller, down to
-    // this size.
+    // only where even that is too narrow does its face get smaller, a step of
+    // this many points at a time, down to this size.
     int caption_clearance;
+    double caption_shrink_points;
     double smallest_caption_points;
 };
 
@@ -106,6 +109,7 @@ inline constexpr form newgame {
     .caption_points = 8.25,
     .faces = newgame_faces,
     .caption_clearance = 60,
+    .caption_shrink_points = 0.25,
     .smallest_caption_points = 6,
 };
 
@@ -187,6 +191,21 @@ inline constexpr std::array controls {
     // The default button: Enter from any box presses it.
     control {"Command2", kind::command, {3600, 6840, 1335, 735}, "Randomize", {}, {}, 30},
 };
+
+// Between the two fields of a box that shows two.
+inline constexpr std::string_view box_field_separator = " ";
+
+// A box's text for `record`: the text of the field it shows, and where it
+// shows two, the separator and the second's (`then`, else null).
+template <class Field, class Record> std::string box_text(const Field& shows, const Field* then, const Record& record)
+{
+    std::string text = shows.shown(record);
+    if (then != nullptr) {
+        text += box_field_separator;
+        text += then->shown(record);
+    }
+    return text;
+}
 
 // The control named `name`, or null.
 constexpr const control* find(std::string_view name)

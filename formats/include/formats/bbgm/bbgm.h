@@ -10,6 +10,9 @@
 
 namespace hoopforge::formats {
 
+// The game's own draft class: how many prospects it makes for each draft.
+inline constexpr int bbgm_class_size = 70;
+
 // A Basketball GM draft-class file: {"version": 72, "startingSeason": ...,
 // "players": [...]}, a player a line, each for the draft of `season`.
 std::unique_ptr<record_writer> make_bbgm_writer(int season);
