@@ -125,8 +125,9 @@ val plan_class(std::string count, std::string seed, std::string start, std::stri
     plan.set("name", name);
     plan.set("type", std::string(info.media_type));
     plan.set("command",
-        "hoopforge-cli --seed " + seed_text + " --start " + start_text + " --count " + count_text + " --season "
-            + std::to_string(chosen.season()) + " --format " + std::string(info.name) + " --output " + name);
+        "hoopforge-cli --seed " + seed_text + " --start " + start_text + " --count " + count_text
+            + (info.uses_season ? " --season " + std::to_string(chosen.season()) : std::string())
+            + " --format " + std::string(info.name) + " --output " + name);
     answer.set("plan", plan);
     return answer;
 }

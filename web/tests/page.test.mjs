@@ -281,8 +281,9 @@ describe("a class's files, and a careful host", () => {
             const status = await statusOf(view);
             const values = Object.fromEntries(new URLSearchParams(hash.slice(1)));
             assert.match(status, /^The class could not be made \(this class would take about \d+ MB/, hash);
+            // The tool's command names a season only where the format uses one.
             assert.ok(status.includes(`hoopforge-cli --seed ${values.seed} --start ${values.start || 0} --count ${values.count} `
-                + `--season ${values.season} --format ${values.format} --output ${file}`), status);
+                + `--format ${values.format} --output ${file}`), status);
             assert.match(status, /shards/);
             assert.equal(await view.page.evaluate(() => window.chunksAsked), 0, hash);
             await new Promise((resolve) => setTimeout(resolve, 200));
@@ -388,7 +389,7 @@ describe('downloads and storage the browser refuses, and workers that stop', () 
         await formReady(view);
         const status = await statusOf(view);
         assert.match(status, /^The class could not be made \(this class would take about 21 MB, and this browser has 8 MB of storage free for the page\. /);
-        assert.ok(status.includes('Make it with hoopforge-cli: hoopforge-cli --seed 1 --start 0 --count 100000 --season 2027 '
+        assert.ok(status.includes('Make it with hoopforge-cli: hoopforge-cli --seed 1 --start 0 --count 100000 '
             + '--format csv --output hoopforge-1-0-100000.csv'), status);
         assert.equal(await view.page.evaluate(() => window.chunksAsked), 0);
         await view.close();
