@@ -1,3 +1,4 @@
+# Hoopforge: setuptools' build of the Python package
 """The Python package's build, which pyproject.toml names: the module `_hoopforge`
 built by the project's own CMake for the Python that runs this, and installed
 with the package's Python files, its stubs and the logos into the wheel."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Hoopforge: the window's start-up benchmark, first paint and memory against empty Qt windows
 """Start-up of the window against an empty Qt window of the same size.
 
 A third program, the same empty window with one caption and one box, shows how

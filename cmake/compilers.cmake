@@ -1,4 +1,4 @@
-# Compiler and standard-library choices shared by every target.
+# Hoopforge: the compiler and standard-library choices shared by every target
 
 # Our warning set holds everywhere; warnings stop the build only where we build
 # (the test command and CI turn this on), never for packagers and users, whose

@@ -1,3 +1,4 @@
+# Hoopforge: where the tests' GoogleTest comes from
 # GoogleTest: Debian's prebuilt library, or, where that cannot link (libc++,
 # Windows), built here from the sources Debian's googletest package ships.
 if(hoopforge_prebuilt_libraries)

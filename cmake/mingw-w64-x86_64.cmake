@@ -1,3 +1,4 @@
+# Hoopforge: the toolchain file of the Windows build
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64):
 #   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
 # Tests run under Wine (Debian packages wine and wine64) when it is installed.

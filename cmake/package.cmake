@@ -1,3 +1,4 @@
+# Hoopforge: what cpack puts in the Debian packages, and their control fields
 # The Debian package, made by `cpack -G DEB` in a build that scripts/package.sh
 # configures with HOOPFORGE_DEBIAN_PACKAGE=ON (programs in /usr/games).
 

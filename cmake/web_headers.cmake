@@ -1,3 +1,4 @@
+# Hoopforge: Debian's header-only libraries as the page's build sees them
 # The page's build (Emscripten) uses Debian's header-only libraries, but may
 # not search /usr/include, which holds the host's C library too: a folder of
 # links to just those headers stands in for it.

@@ -1,3 +1,4 @@
+// Hoopforge: a logo's file read, its GIF blocks walked and bounded before any decoder sees them
 #include "logo_file/logo_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Hoopforge: how many processors this process may run on, by its affinity on Linux and Windows
 #include "platform/cores.h"
 
 #include <thread>

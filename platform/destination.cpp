@@ -1,3 +1,4 @@
+// Hoopforge: the destination's part common to every system: its name, its finish, its clean-up
 #include "platform/destination.h"
 
 #include <system_error>

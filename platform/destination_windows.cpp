@@ -1,3 +1,4 @@
+// Hoopforge: where the tool writes, on Windows
 // The destination on Windows: the same promise as elsewhere, a file that
 // appears whole or not at all, with Windows's own calls and wide-character paths.
 

@@ -1,3 +1,4 @@
+// Hoopforge: the logo folder found from the running program's own file, on each system
 #include "platform/installed_logos.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Hoopforge: worker threads with small stacks, started only where there is memory to start them
 #include "platform/worker_thread.h"
 
 #include <condition_variable>

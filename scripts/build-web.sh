@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the page's build script
 # Builds the page: the library compiled to WebAssembly with Emscripten, and the
 # static site around it in build-web/site/ (or the folder given), which any
 # static web server can serve as it is (HOOPFORGE_BUILD_JOBS sets how many

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the build script
 # Configures and builds one build folder: build.sh FOLDER [cmake options...]
 # The build type is CMakeLists.txt's default unless an option sets it.
 # HOOPFORGE_BUILD_JOBS sets how many compilers run at once (by default one a core).

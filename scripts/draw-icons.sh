@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the script that renders the program's icon
 # Renders the program's icon, drawn by hand in desktop/icons/hicolor/scalable,
 # at the pixel sizes desktops ask for. The results are committed; the build
 # does not run this.

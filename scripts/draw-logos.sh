@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the script that draws the college badges
 # Draws the college badges in schools/ with ImageMagick (the program's icon
 # is scripts/draw-icons.sh's).
 # Our own artwork: a shield with the college's short initials in its own pair

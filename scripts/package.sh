@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the script that builds the Debian packages
 # Builds the Debian packages, FOLDER/hoopforge_<version>_<arch>.deb and the
 # Python module's FOLDER/python3-hoopforge_<version>_<arch>.deb, with
 # Debian's hardened packaging flags: package.sh [FOLDER] (default build-package).

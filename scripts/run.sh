@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the script that builds the window and opens it
 # Builds the two programs, without the tests and benchmarks or their packages,
 # in build-run/ and opens the window. Needs a desktop session, or xvfb-run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the script that installs the Debian packages the build, the page and the tests need
 # Installs the Debian packages that building and running need, with --package
 # those that making the Debian package needs, with --web those that building
 # the page needs, and with --tests those that only the tests need (the page's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the test command: every build and every test
 # Builds everything and runs every test: once in a plain Release build, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then in the variants where
 # faults of portability show: clang++ with libc++, and Windows (MinGW-w64) under

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the Wine environment of the Windows build's tests
 # Runs a command in the Wine environment of the Windows build's tests:
 #   scripts/wine.sh PREFIX COMMAND [ARGUMENTS...]   (COMMAND: wine, wineserver, wineboot, ...)
 # The one home of that environment: the toolchain file runs each test program

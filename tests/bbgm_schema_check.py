@@ -1,3 +1,4 @@
+# Hoopforge: the Basketball GM export checked against the game's league schema
 """Checks that a draft class from hoopforge-cli validates against Basketball GM's league schema."""
 import json
 import subprocess

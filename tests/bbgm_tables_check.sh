@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the check that the Basketball GM export's generated tables are current
 # Remakes the Basketball GM export's two generated tables and fails, showing
 # where, when either differs from the committed one:
 #   bbgm_tables_check.sh PYTHON TOOLS_FOLDER BBGM_CALIBRATE GAME_TABLES SCORE_TABLES

@@ -1,3 +1,4 @@
+// Hoopforge: the Basketball GM export's tests: ratings like the game's, the players' keys and notes
 #include <cmath>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Hoopforge: the tool's tests, run as a user runs it
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>

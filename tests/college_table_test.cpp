@@ -1,3 +1,4 @@
+// Hoopforge: the college table's tests: its logos, the drawing script's and the folder's, and birthplaces
 #include <filesystem>
 #include <fstream>
 #include <set>

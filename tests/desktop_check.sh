@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the check of the window's desktop file, AppStream file and icons
 # Checks what a desktop reads about the window: the desktop file and the
 # AppStream file pass their validators without a word, and every icon size
 # the desktop file's Icon names is there.

@@ -1,3 +1,4 @@
+// Hoopforge: the test that fmt's general format is the standard library's, for the page's build
 // The page's build has no floating-point std::to_chars and writes the
 // general format with fmt instead (generation/fixed_texts.cpp): the two must give
 // the same text for every value, or a class made in the browser differs from

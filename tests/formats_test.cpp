@@ -1,3 +1,4 @@
+// Hoopforge: the writers' tests: quoting, long rows, and the format table against each writer's bytes
 #include <cstddef>
 #include <iterator>
 #include <string>

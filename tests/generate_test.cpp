@@ -1,3 +1,4 @@
+// Hoopforge: the generation's tests: every rule, the frequencies, and the seed's promise
 #include <algorithm>
 #include <cstdint>
 #include <iterator>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the check that an installed build finds its logos
 # Installs a build into a scratch prefix and checks that the installed tools
 # find every logo beside themselves, and so does the Python package when the
 # build has it: install_check.sh BUILD APP_ID [MAN_PAGE...]

@@ -1,3 +1,4 @@
+// Hoopforge: the tests' reference for the number texts, the standard library's general format
 #pragma once
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Hoopforge: the layout table's client area, for the window's checks written in shell
 // Prints the window's client area as the layout table has it, in pixels at 96
 // dots per inch: "LEFT TOP WIDTH HEIGHT", for the checks written in shell.
 #include <cstdio>

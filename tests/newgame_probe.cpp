@@ -1,3 +1,4 @@
+// Hoopforge: the Windows window's probe, for its checks under Wine
 // Drives a running hoopforge.exe from another process, through Win32 alone,
 // as a user's tools see it:
 //   newgame_probe layout         its client area and each control where the

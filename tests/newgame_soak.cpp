@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window's soak test
 // Presses "Randomize" many times in a row, as a long session would, and checks
 // that every college's logo was shown and that memory stays flat.
 

@@ -1,3 +1,4 @@
+// Hoopforge: the Qt window's tests: its controls from the layout table, presses, logos good and bad
 #include <QAccessible>
 #include <QApplication>
 #include <QByteArray>

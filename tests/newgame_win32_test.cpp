@@ -1,3 +1,4 @@
+// Hoopforge: the Windows window's tests
 // The Windows window in this process, seeded as the Qt window's tests seed
 // theirs, on a display of its own (see on_wine_display.sh): presses by
 // click, Enter and Space against the tool's rows, bad logos, and the handles

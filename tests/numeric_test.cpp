@@ -1,3 +1,4 @@
+// Hoopforge: the number texts' and the draws' tests, against the standard library
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the Debian packages' check, installed and run in a minimal Debian
 # Makes the Debian packages, checks them with lintian, installs them into a
 # fresh minimal Debian (debootstrap --variant=minbase, its packages from the
 # archive) and runs both programs and the Python module there as an ordinary user.

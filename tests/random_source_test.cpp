@@ -1,3 +1,4 @@
+// Hoopforge: the random source's tests: the reference PCG32, its draws and the clock's reseeds
 #include <cstdint>
 #include <ios>
 #include <set>

@@ -1,3 +1,4 @@
+// Hoopforge: the tests' reading of the writers' output
 #pragma once
 
 #include <cstddef>

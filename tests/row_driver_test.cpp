@@ -1,3 +1,4 @@
+// Hoopforge: the row driver's tests: a range chunk by chunk, and a document's pieces joined
 #include <cstdint>
 #include <string>
 #include <vector>

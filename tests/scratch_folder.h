@@ -1,3 +1,4 @@
+// Hoopforge: the tests' scratch folders, and a file's bytes
 #pragma once
 
 #include <filesystem>

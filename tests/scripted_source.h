@@ -1,3 +1,4 @@
+// Hoopforge: a random source for the tests that plays back a script of draws
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the Windows window's check under Wine, run as a user runs it
 # The Windows window run as a user runs it, under Wine on a display of its own
 # (run by on_wine_display.sh): its client area and controls where the layout
 # table puts them (on a screen too small for it, in what scrolls, scrolling to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the window program's check, run as a user runs it
 # Runs the built window program as a user would: --help and --version answer
 # without a display, a missing display is one line and status 1, a stray
 # argument or option is status 2 before any display is tried, too few open

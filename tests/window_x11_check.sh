@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# Hoopforge: the window's check under a real window manager
 # The window under a real window manager, openbox inside Xvfb: its client area
 # lands where the layout table puts it; at scale 2 on a 1280 x 1024 screen it is
 # moved onto the screen; when another program destroys its window, the program

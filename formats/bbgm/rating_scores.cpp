@@ -1,3 +1,4 @@
+// Hoopforge: a prospect's figures, their rating scores by height band, and the height and reach curves
 #include "formats/bbgm/ratings.h"
 
 #include <algorithm>

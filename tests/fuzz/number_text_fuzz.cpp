@@ -1,4 +1,5 @@
-// libFuzzer target for the number texts: any double's texts are byte for byte
+// Hoopforge: the number texts' libFuzzer target
+// Any double's texts are byte for byte
 // the library's general format, read back as the value they carry, hold no
 // exponent or foreign separator for the magnitudes prospects meet, and
 // parse_double survives arbitrary bytes.

@@ -1,3 +1,4 @@
+# Hoopforge: the Python tests' shared fixtures
 """What the Python tests share: the tool, the golden files, the tool's logo
 folder, and waiting for what happens in another thread or process."""
 

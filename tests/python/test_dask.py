@@ -1,3 +1,4 @@
+# Hoopforge: the Python package's Dask tests
 """hoopforge.dask: shards on a cluster of processes join into the whole class."""
 
 import pathlib

@@ -1,3 +1,4 @@
+# Hoopforge: the Python package's tests as a user installs it
 """The package as a user installs it: `pip install --no-build-isolation` of a
 copy of the source into a fresh `python -m venv --system-site-packages`, for
 Debian's Python (the tests') and for another Python on the machine, then

@@ -1,3 +1,4 @@
+# Hoopforge: the Python package's tests with threads or memory short
 """Threads or memory that run short as workers start: the whole class, as the
 tool makes it then, or MemoryError; never the end of the interpreter. Each case
 runs in a child process, which sets its own limit after its imports."""

@@ -1,3 +1,4 @@
+# Hoopforge: the Python package's tests of write() under forks and signals
 """write() under forks and signals: each scene runs in an interpreter of its
 own, in a folder of its own, so that what a signal or a fork does there cannot
 upset the tests' own process."""

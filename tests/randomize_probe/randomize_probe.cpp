@@ -1,3 +1,4 @@
+// Hoopforge: the installed window's probe, a Qt input plugin
 // A Qt input plugin that drives an unchanged, installed hoopforge as a user
 // would: loaded with QT_PLUGIN_PATH=<folder> QT_QPA_GENERIC_PLUGINS=randomize_probe:N,
 // it presses Randomize N times, then reports on standard error how many

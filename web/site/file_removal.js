@@ -1,3 +1,4 @@
+// Hoopforge: a file of the origin's private file system removed once its handles let go
 // Removes a file of the origin's private file system that a handle may
 // still hold for a while: a writer's of a tab just closed or reloaded, or a
 // worker's closing at the end of a class, which keeps the file from going

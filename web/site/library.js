@@ -1,5 +1,5 @@
-// The library's WebAssembly, compiled once for the page and handed to its
-// workers, so that each instance shares one compiled (and optimised) code.
+// Hoopforge: the library's WebAssembly, compiled once for the page and handed to its workers
+// Each worker's instance shares one compiled (and optimised) code.
 import loadHoopforge from './hoopforge.js';
 
 export async function compileLibrary() {

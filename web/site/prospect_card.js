@@ -1,3 +1,4 @@
+// Hoopforge: the page's prospect card
 // The prospect card: name, college and logo large, the facts, and the season
 // as a box score. Each figure is the record's own text but the per-game ones,
 // shown to one decimal as box scores print them; their exact text is one tap

@@ -1,3 +1,4 @@
+// Hoopforge: the page's word when opened from a file rather than served
 // A page opened from a file (file://) gets none of its modules, so its
 // scripts never start: a plain script, which a browser still runs there,
 // says so and how to serve it.

@@ -1,4 +1,4 @@
-// The class form as a URL fragment: #seed=2027&start=0&count=70&season=2027&format=bbgm.
+// Hoopforge: the class form as a URL fragment: #seed=2027&start=0&count=70&season=2027&format=bbgm
 export const linkFields = ['seed', 'start', 'count', 'season', 'format'];
 
 // The form's values that a fragment gives, as texts; fields it leaves out are absent.

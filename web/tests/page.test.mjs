@@ -1,3 +1,4 @@
+// Hoopforge: the page's tests
 // The page's draft classes in headless Chromium: the form against the
 // tool's bytes, its refusals, share links, Cancel and a failing worker; a
 // class's files across reloads and tabs, and a careful host's policy.

@@ -1,3 +1,4 @@
+// Hoopforge: the page's screenshots for the docs
 // Pictures of the page for the docs, after one press of Randomize: the card
 // at a desktop's width and at a phone's (from the top of the tree):
 //     node web/tests/screenshot.mjs docs/page.png docs/page-phone.png

@@ -1,3 +1,4 @@
+// Hoopforge: a college logo's file, read and checked whole and within bounds, and what a window says of it
 #pragma once
 
 #include <cstdint>

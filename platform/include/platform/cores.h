@@ -1,3 +1,4 @@
+// Hoopforge: how many processors this process may run on
 #pragma once
 
 namespace hoopforge::platform {

@@ -1,3 +1,4 @@
+// Hoopforge: where the tool writes: standard output, a descriptor, or a file that appears whole
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Hoopforge: a stream buffer over a file descriptor that keeps its first write error
 #pragma once
 
 #include <streambuf>

@@ -1,3 +1,4 @@
+// Hoopforge: where the programs find their college logos, and where the records say they are
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Hoopforge: a worker thread with a small stack of its own
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Hoopforge: Basketball GM's fifteen ratings, made from a prospect's figures
 #pragma once
 
 #include <array>
