@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 
-#include "platform/installed_logos.h"
 #include "generation/logo_folder.h"
-#include "window/newgame.h"
 #include "generation/random_source.h"
+#include "platform/installed_logos.h"
+#include "window/newgame.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "formats/writer.h"
 #include "generation/logo_folder.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
-#include "formats/writer.h"
 
 namespace {
 

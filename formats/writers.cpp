@@ -16,8 +16,8 @@
 #include "formats/bbgm/bbgm.h"
 #include "generation/digits.h"
 #include "generation/fields.h"
-#include "json_array.h"
 #include "generation/numeric.h"
+#include "json_array.h"
 #include "row_text.h"
 
 namespace hoopforge::formats {

@@ -168,7 +168,7 @@ char* single_fixed(char* out, float f)
 
     // The decimal exponent of f, or one less; the one with seven digits is kept.
     int exponent = floor_log10_of_power_of_two(binary_exponent); // -5 ... 6
-    const int s = 6 - exponent;                     // 0 ... 11
+    const int s = 6 - exponent;                                  // 0 ... 11
     std::uint64_t scaled = m * powers_of_ten[s];
     if ((scaled >> q) >= 10000000) {
         scaled = m * powers_of_ten[s - 1]; // s is at least 1 here: below 2^23 has at most 7 digits

@@ -50,8 +50,8 @@ std::string not_regular_cause(std::filesystem::file_type type)
 std::string too_large_frame(int width, int height)
 {
     const std::string side = std::to_string(logo_side_limit);
-    return "too large: a picture of " + std::to_string(width) + " x " + std::to_string(height)
-        + " pixels, more than " + side + " x " + side;
+    return "too large: a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than "
+        + side + " x " + side;
 }
 
 // Walks the GIF's blocks without decoding them, so that every frame's size is

@@ -80,8 +80,8 @@ void destination::open(const std::string& path)
     if (!path.empty() && path != "-") {
         path_ = path;
         const std::wstring wide = utf16(path_);
-        const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE existing = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         // A read-only file, or one the user may not write, is refused; a folder fails as it did.
         const DWORD error = existing == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
         const DWORD attributes = ::GetFileAttributesW(wide.c_str());

@@ -36,6 +36,8 @@ if [ "${1:-}" = --tests ]; then
     # comes with clang from Debian's default LLVM and pulls in the runtime of
     # that same version, libFuzzer among it.
     packages+=(python3 python3-jsonschema clang libclang-rt-dev)
+    # The layout check of the C++ (scripts/check-format.sh).
+    packages+=(clang-format)
     # The Python package's tests: pip's install of it into a virtual
     # environment, offline, and mypy over its types.
     packages+=(python3-pytest python3-numpy python3-pandas python3-distributed)

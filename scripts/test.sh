@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
+# The C++ as .clang-format lays it out, before anything is built.
+scripts/check-format.sh
 jobs=$(nproc)
 werror=-DHOOPFORGE_WERROR=ON
 quick=()

@@ -11,11 +11,11 @@
 #include "generation/class_table.h"
 #include "generation/college_table.h"
 #include "generation/fields.h"
+#include "generation/logo_folder.h"
 #include "generation/name_tables.h"
 #include "generation/numeric.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
-#include "generation/logo_folder.h"
 
 using namespace hoopforge;
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "layout/newgame_layout.h"
-#include "window_win32/newgame.h"
 #include "platform/utf8.h"
+#include "window_win32/newgame.h"
 
 namespace {
 
@@ -52,18 +52,20 @@ template <class Condition> bool wait_for(Condition done, int seconds)
 HWND find_window()
 {
     HWND window = nullptr;
-    wait_for([&] {
-        window = ::FindWindowW(utf16(layout::newgame.name).c_str(), utf16(layout::newgame.title).c_str());
-        return window != nullptr && ::IsWindowVisible(window);
-    }, 60);
+    wait_for(
+        [&] {
+            window = ::FindWindowW(utf16(layout::newgame.name).c_str(), utf16(layout::newgame.title).c_str());
+            return window != nullptr && ::IsWindowVisible(window);
+        },
+        60);
     return window;
 }
 
 std::wstring text_of(HWND window)
 {
     wchar_t text[512] {};
-    ::SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-        nullptr);
+    ::SendMessageTimeoutW(
+        window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
     return text;
 }
 
@@ -258,7 +260,9 @@ int check_layout(HWND window)
             same = at.left == wanted.left && at.top == wanted.top && at.height == wanted.height
                 && at.width >= wanted.width && at.width <= scaled(layout::caption_room(c));
         std::printf("%-12s %s   table %s%s\n", name.c_str(), shown(at).c_str(), shown(wanted).c_str(),
-            at == wanted ? "" : same ? "   grown into its room" : "   DIFFERS");
+            at == wanted ? ""
+                : same   ? "   grown into its room"
+                         : "   DIFFERS");
         if (same)
             ++placed;
         else
@@ -287,7 +291,8 @@ bool picture_drawn(HWND picture)
     const auto ground = layout::newgame.picture_ground;
     const DWORD ground_pixel = DWORD {ground.red} << 16 | DWORD {ground.green} << 8 | ground.blue;
     const auto* pixel = static_cast<const DWORD*>(bits);
-    const bool drawn = std::any_of(pixel, pixel + width * height, [&](DWORD p) { return (p & 0xffffff) != ground_pixel; });
+    const bool drawn
+        = std::any_of(pixel, pixel + width * height, [&](DWORD p) { return (p & 0xffffff) != ground_pixel; });
     ::SelectObject(copy, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(copy);
@@ -298,7 +303,8 @@ bool picture_drawn(HWND picture)
 int press(HWND window, int presses, bool logo)
 {
     const auto control = [&](std::string_view name) {
-        return ::GetDlgItem(window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
+        return ::GetDlgItem(
+            window, window_win32::control_id(static_cast<std::size_t>(layout::find(name) - layout::controls.data())));
     };
     const HWND button = control("Command2"), picture = control("Picture1");
     std::wstring last;

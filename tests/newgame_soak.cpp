@@ -17,10 +17,10 @@
 #include <unistd.h>
 
 #include "generation/college_table.h"
-#include "platform/installed_logos.h"
 #include "generation/logo_folder.h"
-#include "window/newgame.h"
 #include "generation/random_source.h"
+#include "platform/installed_logos.h"
+#include "window/newgame.h"
 
 namespace {
 

@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "generation/fields.h"
-#include "platform/installed_logos.h"
-#include "layout/newgame_layout.h"
 #include "generation/logo_folder.h"
-#include "logo_file/logo_file.h"
-#include "window_win32/newgame.h"
-#include "platform/utf8.h"
 #include "generation/random_source.h"
 #include "generation/record.h"
+#include "layout/newgame_layout.h"
+#include "logo_file/logo_file.h"
+#include "platform/installed_logos.h"
+#include "platform/utf8.h"
+#include "window_win32/newgame.h"
 
 namespace fs = std::filesystem;
 using hoopforge::platform::utf16;
@@ -59,8 +59,8 @@ std::map<std::string, std::string> cli_row(std::uint64_t seed, const fs::path& s
 {
     const fs::path out = scratch / ("cli-" + std::to_string(seed) + ".csv");
     SECURITY_ATTRIBUTES inherited {sizeof inherited, nullptr, TRUE};
-    const HANDLE file = ::CreateFileW(out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(
+        out.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -72,7 +72,8 @@ std::map<std::string, std::string> cli_row(std::uint64_t seed, const fs::path& s
     // ERROR_INTERNAL_ERROR before the tool runs: Wine's failure, tried again.
     bool started = false;
     for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+        started = ::CreateProcessW(
+            nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
         if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR)
             break;
         if (!started)
@@ -123,9 +124,9 @@ std::wstring expected_text(const hoopforge::layout::control& box, std::map<std::
 // A whole GIF of 8 x 8 red pixels, for the fixtures to break.
 std::string small_gif()
 {
-    const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x08, 0x00, 0x81, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x08,
-        0x00, 0x08, 0x00, 0x00, 0x02, 0x06, 0x8c, 0x8f, 0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x3b};
+    const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x08, 0x00, 0x08, 0x00, 0x81, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0xff, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00,
+        0x08, 0x00, 0x00, 0x02, 0x06, 0x8c, 0x8f, 0xa9, 0xcb, 0xed, 0x5d, 0x00, 0x3b};
     return {reinterpret_cast<const char*>(bytes), sizeof bytes};
 }
 
@@ -167,14 +168,20 @@ gui_objects count_gui_objects()
     if (table != nullptr)
         for (std::size_t i = 0; i < 0x10000; ++i)
             count.gdi += table[i].type != 0 && (table[i].unique & 0x80) == 0;
-    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND window, LPARAM counted) -> BOOL {
-        ++*reinterpret_cast<unsigned long*>(counted);
-        ::EnumChildWindows(window, [](HWND, LPARAM inner) -> BOOL {
-            ++*reinterpret_cast<unsigned long*>(inner);
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM counted) -> BOOL {
+            ++*reinterpret_cast<unsigned long*>(counted);
+            ::EnumChildWindows(
+                window,
+                [](HWND, LPARAM inner) -> BOOL {
+                    ++*reinterpret_cast<unsigned long*>(inner);
+                    return TRUE;
+                },
+                counted);
             return TRUE;
-        }, counted);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&count.user));
+        },
+        reinterpret_cast<LPARAM>(&count.user));
     return count;
 }
 
@@ -329,10 +336,13 @@ TEST_F(newgame_win32, captions_are_whole_in_the_forms_face_or_the_systems)
     wanted.lfCharSet = DEFAULT_CHARSET;
     utf16(hoopforge::layout::newgame.caption_face).copy(wanted.lfFaceName, LF_FACESIZE - 1);
     bool form_face_installed = false;
-    ::EnumFontFamiliesExW(dc, &wanted, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-        *reinterpret_cast<bool*>(found) = true;
-        return 0;
-    }, reinterpret_cast<LPARAM>(&form_face_installed), 0);
+    ::EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
+            *reinterpret_cast<bool*>(found) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&form_face_installed), 0);
     std::printf("the captions' face is %s\n", form_face_installed ? "installed" : "missing");
     for (const hoopforge::layout::control* c : hoopforge::layout::captions) {
         const HWND caption = control(c->name);
@@ -445,12 +455,12 @@ TEST_F(newgame_win32, a_bad_logo_leaves_the_picture_blank_and_the_texts_shown)
 {
     const std::string duke = slurp(installed_logos.folder() + "duke.gif");
     ASSERT_EQ(duke.size(), 1422u); // the cut fixtures cut this logo
-    const auto write = [](const fs::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    };
+    const auto write
+        = [](const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
     const std::vector<bad_logo> bad_logos = {
         {"missing file", "no such file", [](const fs::path&, fs::path&) {}},
-        {"missing folder", "no such file", [](const fs::path& folder, fs::path& path) { path = folder / "nowhere" / "bad.gif"; }},
+        {"missing folder", "no such file",
+            [](const fs::path& folder, fs::path& path) { path = folder / "nowhere" / "bad.gif"; }},
         {"folder named gif", "it is a folder", [](const fs::path&, fs::path& path) { fs::create_directory(path); }},
         {"file over 16 MiB", "too large: 16777217 bytes, more than 16 MiB",
             [&](const fs::path&, fs::path& path) {
@@ -460,18 +470,25 @@ TEST_F(newgame_win32, a_bad_logo_leaves_the_picture_blank_and_the_texts_shown)
         {"empty file", "the file is empty", [&](const fs::path&, fs::path& path) { write(path, {}); }},
         {"png named gif", "not a GIF picture",
             [&](const fs::path&, fs::path& path) { write(path, "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"); }},
-        {"text named gif", "not a GIF picture", [&](const fs::path&, fs::path& path) { write(path, "not a picture\n"); }},
-        {"cut in its colours", "the file is truncated", [&](const fs::path&, fs::path& path) { write(path, duke.substr(0, 40)); }},
-        {"cut mid-picture", "the file is truncated", [&](const fs::path&, fs::path& path) { write(path, duke.substr(0, 400)); }},
+        {"text named gif", "not a GIF picture",
+            [&](const fs::path&, fs::path& path) { write(path, "not a picture\n"); }},
+        {"cut in its colours", "the file is truncated",
+            [&](const fs::path&, fs::path& path) { write(path, duke.substr(0, 40)); }},
+        {"cut mid-picture", "the file is truncated",
+            [&](const fs::path&, fs::path& path) { write(path, duke.substr(0, 400)); }},
         {"unknown block", "damaged: not a well-formed GIF picture",
             [&](const fs::path&, fs::path& path) {
                 std::string gif = small_gif();
                 write(path, gif.insert(gif.size() - 1, 1, '\x99'));
             }},
         {"screen of 60000 x 60000", "too large: a picture of 60000 x 60000 pixels, more than 4096 x 4096",
-            [&](const fs::path&, fs::path& path) { write(path, with_word(with_word(small_gif(), 6, 60000), 8, 60000)); }},
+            [&](const fs::path&, fs::path& path) {
+                write(path, with_word(with_word(small_gif(), 6, 60000), 8, 60000));
+            }},
         {"small screen, 65535 x 65535 frame", "too large: a picture of 65535 x 65535 pixels, more than 4096 x 4096",
-            [&](const fs::path&, fs::path& path) { write(path, with_word(with_word(small_gif(), 30, 65535), 32, 65535)); }},
+            [&](const fs::path&, fs::path& path) {
+                write(path, with_word(with_word(small_gif(), 30, 65535), 32, 65535));
+            }},
         {"frame beyond 4096 by its offset", "too large: a picture of 4097 x 8 pixels, more than 4096 x 4096",
             [&](const fs::path&, fs::path& path) { write(path, with_word(small_gif(), 26, 4089)); }},
     };

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "generation/digits.h"
-#include "library_text.h"
 #include "generation/numeric.h"
 #include "generation/random_source.h"
+#include "library_text.h"
 
 using namespace hoopforge;
 

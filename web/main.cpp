@@ -126,8 +126,8 @@ val plan_class(std::string count, std::string seed, std::string start, std::stri
     plan.set("type", std::string(info.media_type));
     plan.set("command",
         "hoopforge-cli --seed " + seed_text + " --start " + start_text + " --count " + count_text
-            + (info.uses_season ? " --season " + std::to_string(chosen.season()) : std::string())
-            + " --format " + std::string(info.name) + " --output " + name);
+            + (info.uses_season ? " --season " + std::to_string(chosen.season()) : std::string()) + " --format "
+            + std::string(info.name) + " --output " + name);
     answer.set("plan", plan);
     return answer;
 }

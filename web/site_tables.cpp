@@ -24,11 +24,16 @@ namespace {
 const char* kind_name(layout::kind kind)
 {
     switch (kind) {
-    case layout::kind::box: return "box";
-    case layout::kind::report: return "report";
-    case layout::kind::caption: return "caption";
-    case layout::kind::picture: return "picture";
-    case layout::kind::command: return "command";
+    case layout::kind::box:
+        return "box";
+    case layout::kind::report:
+        return "report";
+    case layout::kind::caption:
+        return "caption";
+    case layout::kind::picture:
+        return "picture";
+    case layout::kind::command:
+        return "command";
     }
     return "";
 }

@@ -91,8 +91,8 @@ logo_bitmap logo_decoder::decode(std::string_view bytes, SIZE fit, std::string& 
 
     // The whole picture in the room, its shape kept.
     const double scale = std::min(static_cast<double>(fit.cx) / width, static_cast<double>(fit.cy) / height);
-    const SIZE size {std::max(1L, static_cast<LONG>(width * scale + 0.5)),
-        std::max(1L, static_cast<LONG>(height * scale + 0.5))};
+    const SIZE size {
+        std::max(1L, static_cast<LONG>(width * scale + 0.5)), std::max(1L, static_cast<LONG>(height * scale + 0.5))};
     ComPtr<IWICFormatConverter> converter;
     ComPtr<IWICBitmapScaler> scaler;
     result = factory_->CreateFormatConverter(&converter);
@@ -102,8 +102,8 @@ logo_bitmap logo_decoder::decode(std::string_view bytes, SIZE fit, std::string& 
     if (SUCCEEDED(result))
         result = factory_->CreateBitmapScaler(&scaler);
     if (SUCCEEDED(result))
-        result = scaler->Initialize(converter.Get(), static_cast<UINT>(size.cx), static_cast<UINT>(size.cy),
-            WICBitmapInterpolationModeFant);
+        result = scaler->Initialize(
+            converter.Get(), static_cast<UINT>(size.cx), static_cast<UINT>(size.cy), WICBitmapInterpolationModeFant);
     if (FAILED(result)) {
         why = decoder_failure("scale", result);
         return {};

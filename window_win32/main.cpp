@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "generation/logo_folder.h"
+#include "generation/random_source.h"
 #include "platform/installed_logos.h"
 #include "platform/utf8.h"
-#include "generation/logo_folder.h"
 #include "window_win32/newgame.h"
-#include "generation/random_source.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
 {

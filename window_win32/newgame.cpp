@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "generation/fields.h"
+#include "generation/record.h"
 #include "logo_file/logo_file.h"
 #include "platform/utf8.h"
-#include "generation/record.h"
 
 namespace hoopforge::window_win32 {
 
@@ -64,7 +64,8 @@ void register_class(WNDPROC procedure)
         return ::RegisterClassExW(&window_class);
     }();
     if (atom == 0)
-        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "cannot register the window");
+        throw std::system_error(
+            static_cast<int>(::GetLastError()), std::system_category(), "cannot register the window");
 }
 
 // Whether a face of that name is installed, not stood in for by another.
@@ -117,9 +118,9 @@ newgame::newgame(random_source& source, logo_folder logos, std::filesystem::path
     const INITCOMMONCONTROLSEX common {sizeof common, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&common);
     register_class(&procedure);
-    window_ = ::CreateWindowExW(0, class_name().c_str(), platform::utf16(table.title).c_str(), window_style,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr),
-        nullptr);
+    window_
+        = ::CreateWindowExW(0, class_name().c_str(), platform::utf16(table.title).c_str(), window_style, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (window_ == nullptr)
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "cannot make the window");
     // Until here the window's messages went to Windows's own handling.
@@ -245,7 +246,8 @@ void newgame::release_fonts()
 void newgame::place(UINT dpi)
 {
     dpi_ = dpi;
-    const auto scaled = [dpi](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); };
+    const auto scaled
+        = [dpi](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); };
 
     // The boxes and the button take the system's face; the captions the
     // form's, bold, where it is installed, else the system's.
@@ -320,7 +322,9 @@ void newgame::place(UINT dpi)
 
 void newgame::fit_captions()
 {
-    const auto scaled = [this](int twips) { return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI); };
+    const auto scaled = [this](int twips) {
+        return ::MulDiv(layout::pixels(twips), static_cast<int>(dpi_), USER_DEFAULT_SCREEN_DPI);
+    };
     const HDC dc = ::GetDC(window_);
     for (const layout::control* c : layout::captions) {
         const HWND caption = controls_[index_of(c)];
@@ -598,7 +602,7 @@ LRESULT newgame::on_message(UINT message, WPARAM wparam, LPARAM lparam)
         return MAKELRESULT(control_id(command_index), DC_HASDEFID);
     case WM_NEXTDLGCTL: // Tab and Shift+Tab, from the dialog keys
         move_focus(LOWORD(lparam) != 0 ? reinterpret_cast<HWND>(wparam)
-                                        : ::GetNextDlgTabItem(window_, ::GetFocus(), wparam != 0));
+                                       : ::GetNextDlgTabItem(window_, ::GetFocus(), wparam != 0));
         return 0;
     case WM_ACTIVATE:
         // The control that had the focus gets it back when the window does.

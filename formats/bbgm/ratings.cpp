@@ -1,4 +1,5 @@
-// Hoopforge: a prospect's Basketball GM ratings, each score placed among our prospects and given the game's rating there
+// Hoopforge: a prospect's Basketball GM ratings, each score placed among our prospects and given the game's rating
+// there
 
 #include "formats/bbgm/ratings.h"
 

@@ -9,6 +9,8 @@
 
 namespace hoopforge {
 
+// One row of the tables a line, as they were written.
+// clang-format off
 inline constexpr std::string_view first_names[] = {
     "Michael", "David", "Mitchell", "Jake", "Jack", "Daniel",
     "Jarod", "Mark", "Manuel", "Michael", "Roger", "Patrick",
@@ -74,5 +76,6 @@ inline constexpr std::string_view last_names[] = {
     "Cunningham", "McNair",
 };
 static_assert(std::size(last_names) == 170);
+// clang-format on
 
 } // namespace hoopforge

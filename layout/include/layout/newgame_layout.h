@@ -44,8 +44,8 @@ inline constexpr colour black {0, 0, 0};
 inline constexpr colour white {255, 255, 255};
 
 enum class kind : std::uint8_t {
-    box, // a single-line read-only text box that shows one or two fields
-    report, // the multi-line read-only box that nothing writes
+    box,     // a single-line read-only text box that shows one or two fields
+    report,  // the multi-line read-only box that nothing writes
     caption, // a bold caption on a transparent ground, naming one box
     picture, // the college's logo
     command, // the one command button
@@ -71,7 +71,7 @@ struct form {
     // The client area, on the screen.
     rect client;
     colour ground;
-    colour box_ground; // with black text
+    colour box_ground;    // with black text
     colour report_ground; // with black text
     colour picture_ground;
     colour caption_text; // on a transparent ground
@@ -252,7 +252,7 @@ constexpr int caption_room(const control& caption)
     }
     return end - at.left;
 }
-static_assert(caption_room(*find("Label1")) == 5160 - 60 - 3960); // up to ppgtxt
+static_assert(caption_room(*find("Label1")) == 5160 - 60 - 3960);     // up to ppgtxt
 static_assert(caption_room(*find("Label10(6)")) == 8025 - 60 - 5760); // up to the edge
 
 // Where a window of `wanted` goes on a screen whose free area is `available`

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/newgame_layout.h"
 #include "generation/logo_folder.h"
+#include "layout/newgame_layout.h"
 #include "window_win32/logo_picture.h"
 
 namespace hoopforge {
