@@ -105,21 +105,21 @@ std::string zsh_arguments()
         // --count=5, --count 5), and none offered again once one is given.
         const std::string_view takes = o.value == value_kind::none ? "" : "=";
         const bool alone = o.role == option_role::help || o.role == option_role::version;
-        std::string spec = cat({"'(", alone ? "- *" : names_of(o, " "), ")",
+        std::string entry = cat({"'(", alone ? "- *" : names_of(o, " "), ")",
             o.short_name == 0
                 ? cat({o.name, takes})
                 : cat({"'{", short_form(o), o.value == value_kind::none ? "" : "+", ",", o.name, takes, "}'"}),
             words});
         if (o.value != value_kind::none) {
-            spec += cat({":", std::string_view(o.name).substr(2), ":"});
+            entry += cat({":", std::string_view(o.name).substr(2), ":"});
             if (o.value == value_kind::file)
-                spec += "_files";
+                entry += "_files";
             else if (o.value == value_kind::format)
-                spec += cat({"((", format_choices("\\:", "\"\\:", true), "))"});
+                entry += cat({"((", format_choices("\\:", "\"\\:", true), "))"});
             else
-                spec += " ";
+                entry += " ";
         }
-        text += cat({text.empty() ? "    " : " \\\n    ", spec, "'"});
+        text += cat({text.empty() ? "    " : " \\\n    ", entry, "'"});
     }
     return text;
 }

@@ -97,14 +97,14 @@ else
     echo "fish is not installed: its completion is not checked"
 fi
 
-# zsh: the file parses, and each option's spec has its names and its words.
+# zsh: the file parses, and each option's entry has its names and its words.
 if command -v zsh >/dev/null; then
     zsh -n "$build/completions/_hoopforge-cli" || fail "zsh cannot parse _hoopforge-cli"
     for long in "${longs[@]}"; do
-        spec=$(grep -F -- "$long" "$build/completions/_hoopforge-cli" | grep -E -- "[{,(')]$long[=}'[]" | head -1)
-        [ -n "$spec" ] || { fail "_hoopforge-cli has no spec for $long"; continue; }
-        [ -z "${short[$long]}" ] || [[ $spec == *"{${short[$long]}"* ]] || fail "_hoopforge-cli lacks ${short[$long]}"
-        shown=$(sed -E "s/^[^[]*\[//; s/\]([:']).*//; s/'\\\\''/'/g; s/\\\\(.)/\\1/g" <<<"$spec")
+        entry=$(grep -F -- "$long" "$build/completions/_hoopforge-cli" | grep -E -- "[{,(')]$long[=}'[]" | head -1)
+        [ -n "$entry" ] || { fail "_hoopforge-cli has no entry for $long"; continue; }
+        [ -z "${short[$long]}" ] || [[ $entry == *"{${short[$long]}"* ]] || fail "_hoopforge-cli lacks ${short[$long]}"
+        shown=$(sed -E "s/^[^[]*\[//; s/\]([:']).*//; s/'\\\\''/'/g; s/\\\\(.)/\\1/g" <<<"$entry")
         [ "$shown" = "${words[$long]}" ] || fail "_hoopforge-cli says of $long: $shown"
     done
 else
