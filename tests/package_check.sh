@@ -122,7 +122,7 @@ c = hoopforge.draft_class(20000, seed=1)
 logos = set(c[\"logo\"])
 print(c[\"feet\"].dtype, c[\"ppg\"].dtype, len(logos), all(os.path.isfile(logo) for logo in logos))"'
 said=$(as_user 2>&1)
-if [ "$said" = "int16 float64 89 True" ]; then
+if [ "$said" = "int64 float64 89 True" ]; then
     echo "python3: hoopforge.draft_class(20000, seed=1): NumPy columns naming all 89 installed logos"
 else
     echo "FAIL: hoopforge.draft_class in python3 said: $said"
