@@ -413,26 +413,31 @@ def test_a_stop_signal_during_writes_from_threads_leaves_no_file(tmp_path):
 
 
 def test_the_gil_is_released_while_a_class_is_made():
-    beats = []
-    stop = threading.Event()
+    # Another thread, asleep from a moment after the call begins, wakes and
+    # runs Python while it lasts: were the GIL held for the whole call, that
+    # thread could run again only once the call had returned.
+    function = hoopforge._hoopforge.draft_class
+    began, ended = threading.Event(), threading.Event()
+    seen = []
 
-    def beat():
-        while not stop.is_set():
-            beats.append(time.monotonic())
-            time.sleep(0.001)
+    def hook(frame, event, arg):
+        if arg is function and event == "c_call":
+            began.set()
+        elif arg is function and event in ("c_return", "c_exception"):
+            ended.set()
 
-    other = threading.Thread(target=beat)
-    other.start()
+    def other():
+        began.wait(60)
+        time.sleep(0.05)  # the hook has long returned into the call, which takes far longer
+        seen.append(not ended.is_set())
+
+    watcher = threading.Thread(target=other)
+    watcher.start()
+    sys.setprofile(hook)
     try:
-        while not beats:
-            time.sleep(0.001)
-        began = time.monotonic()
-        hoopforge.draft_class(1_000_000, seed=1, jobs=2)
-        ended = time.monotonic()
+        hoopforge.draft_class(1_000_000, seed=1, jobs=1)
     finally:
-        stop.set()
-        other.join()
-    during = [began] + [t for t in beats if began <= t <= ended] + [ended]
-    longest_pause = max(b - a for a, b in zip(during, during[1:]))
-    # Holding the GIL, the call would stop the other thread for all of it.
-    assert longest_pause < (ended - began) / 4, (longest_pause, ended - began)
+        sys.setprofile(None)
+        began.set()
+        watcher.join()
+    assert seen == [True], "the other thread ran only once the call had returned"
