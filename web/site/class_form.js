@@ -13,7 +13,7 @@ for (const format of formats)
 export const inputs = Object.fromEntries(linkFields.map((name) => [name, $(name)]));
 inputs.season.defaultValue = String(new Date().getFullYear());
 export const values = () => Object.fromEntries(linkFields.map((name) => [name, inputs[name].value.trim()]));
-export const formatOf = (name) => formats.find((f) => f.name === name);
+const formatOf = (name) => formats.find((f) => f.name === name);
 // A field's value where neither the link nor the visitor gives one: the count
 // is the chosen format's class size, where it has one.
 function defaultOf(name) {
